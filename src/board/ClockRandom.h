@@ -1,0 +1,15 @@
+#pragma once
+
+#include "board/RandomSource.h"
+
+#include <random>
+
+class ClockRandom : public RandomSource
+{
+public:
+    void seedFromClock() override;
+    float next() override;
+
+private:
+    std::mt19937 engine_;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "board/Colors.h"
+
+#include <QPushButton>
+
+// A push button with a settable background colour. In the graphical style it
+// fills its face with exactly that colour; in the standard style, or while the
+// colour is a system reference, it is drawn by the widget style.
+class CommandButton : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    explicit CommandButton(QWidget *parent = nullptr);
+
+    ColorValue BackColor() const { return backColor_; }
+    void setBackColor(ColorValue color);
+
+    bool isGraphical() const { return graphical_; }
+    void setGraphical(bool graphical);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    ColorValue backColor_ = FaceColor;
+    bool graphical_ = false;
+};

@@ -1,0 +1,61 @@
+#include "board/Form.h"
+
+#include "board/ControlDeclaration.h"
+#include "board/FormLoader.h"
+#include "board/Toolkit.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+
+Form::Form(Toolkit &toolkit, const FormDeclaration &declaration)
+    : toolkit_(toolkit), keyPreview_(declaration.keyPreview)
+{
+    firstFocus_ = FormLoader::load(*this, declaration);
+}
+
+void Form::load()
+{
+    toolkit_.deliver([this] { onLoad(); });
+}
+
+void Form::open()
+{
+    show();
+    if (firstFocus_)
+        firstFocus_->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+bool Form::previewKey(const QKeyEvent &event)
+{
+    // A character key carries one UTF-16 code; keys without text (Shift,
+    // arrows), input-method strings and characters beyond the basic plane do not.
+    const QString text = event.text();
+    if (text.size() != 1 || text.at(0).isSurrogate())
+        return true;
+    auto keyascii = static_cast<qint16>(text.at(0).unicode());
+    toolkit_.deliver([this, &keyascii] { onKeyPress(keyascii); });
+    return keyascii != 0;
+}
+
+void Form::keyPressEvent(QKeyEvent *event)
+{
+    // Enter clicks the focused push button, or else the default button. Keys
+    // reach the window only when the focused control left them unhandled.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        auto *button = qobject_cast<QPushButton *>(focusWidget());
+        if (!button) {
+            const auto buttons = findChildren<QPushButton *>();
+            for (QPushButton *candidate : buttons) {
+                if (candidate->isDefault() && candidate->isEnabled() && candidate->isVisible()) {
+                    button = candidate;
+                    break;
+                }
+            }
+        }
+        if (button) {
+            button->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+struct FormDeclaration;
+
+// The board: the window Form1 and every control in it, in creation order.
+const FormDeclaration &form1Declaration();

@@ -1,0 +1,124 @@
+#include "board/FormLoader.h"
+
+#include "board/CheckBox.h"
+#include "board/CommandButton.h"
+#include "board/ControlDeclaration.h"
+#include "board/Label.h"
+#include "board/Timer.h"
+
+#include <QFont>
+#include <QGroupBox>
+#include <QHash>
+
+#include <map>
+
+namespace {
+
+QFont fontFor(FontChoice choice, const QFont &base)
+{
+    QFont font = base;
+    switch (choice) {
+    case FontChoice::Default:
+        return base;
+    case FontChoice::LaneLetter:
+        // 20.25 pt at 96 dpi; DejaVu Sans stands in where Verdana is missing.
+        font.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
+        font.setPixelSize(27);
+        font.setWeight(QFont::Bold);
+        break;
+    case FontChoice::Counter:
+        // 14.25 pt at 96 dpi; Comic Neue stands in where Comic Sans MS is missing.
+        font.setFamilies({QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue")});
+        font.setPixelSize(19);
+        font.setWeight(QFont::Normal);
+        break;
+    }
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    return font;
+}
+
+QObject *create(const ControlDeclaration &d, QWidget *parent)
+{
+    const QString caption = QString::fromUtf8(d.caption);
+    switch (d.kind) {
+    case ControlKind::Frame:
+        return new QGroupBox(caption, parent);
+    case ControlKind::CommandButton: {
+        auto *button = new CommandButton(parent);
+        button->setText(caption);
+        button->setGraphical(d.graphical);
+        button->setBackColor(d.backColor);
+        button->setDefault(d.isDefault);
+        return button;
+    }
+    case ControlKind::CheckBox: {
+        auto *box = new CheckBox(parent);
+        box->setText(caption);
+        return box;
+    }
+    case ControlKind::Label: {
+        auto *label = new Label(parent);
+        label->setCaption(caption);
+        if (d.centered)
+            label->setAlignment(Qt::AlignCenter);
+        if (d.bordered) {
+            label->setFrameStyle(QFrame::Box | QFrame::Plain);
+            label->setLineWidth(1);
+        }
+        return label;
+    }
+    case ControlKind::Timer: {
+        auto *timer = new Timer(parent);
+        timer->setInterval(d.interval);
+        timer->setEnabled(d.enabled);
+        return timer;
+    }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QWidget *FormLoader::load(QWidget &form, const FormDeclaration &declaration)
+{
+    form.setObjectName(QString::fromUtf8(declaration.name));
+    form.setWindowTitle(QString::fromUtf8(declaration.caption));
+    form.resize(declaration.clientWidth / TwipsPerPixel, declaration.clientHeight / TwipsPerPixel);
+
+    QHash<QString, QWidget *> byName{{form.objectName(), &form}};
+    std::map<int, QWidget *> tabOrder;
+
+    for (int i = 0; i < declaration.controlCount; ++i) {
+        const ControlDeclaration &d = declaration.controls[i];
+        QWidget *parent = byName.value(QString::fromUtf8(d.parent));
+        Q_ASSERT(parent);
+        QObject *control = create(d, parent);
+        control->setObjectName(QString::fromUtf8(d.name));
+        auto *widget = qobject_cast<QWidget *>(control);
+        if (!widget)
+            continue;
+        byName.insert(widget->objectName(), widget);
+        widget->setGeometry(d.left / TwipsPerPixel, d.top / TwipsPerPixel,
+                            d.width / TwipsPerPixel, d.height / TwipsPerPixel);
+        widget->setFont(fontFor(d.font, widget->font()));
+        if (d.accessibleName)
+            widget->setAccessibleName(QString::fromUtf8(d.accessibleName));
+        if (d.tabIndex >= 0)
+            tabOrder.emplace(d.tabIndex, widget);
+    }
+
+    QWidget *first = nullptr;
+    QWidget *previous = nullptr;
+    for (const auto &[index, widget] : tabOrder) {
+        if (widget->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, widget);
+        else
+            first = widget;
+        previous = widget;
+    }
+    return first;
+}

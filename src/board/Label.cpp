@@ -1,0 +1,3 @@
+#include "board/Label.h"
+
+Label::Label(QWidget *parent) : QLabel(parent) {}

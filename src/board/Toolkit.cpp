@@ -1,0 +1,205 @@
+#include "board/Toolkit.h"
+
+#include "board/ClockRandom.h"
+#include "board/Form.h"
+
+#include "Version.h"
+
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// While Qt opens its connection to the display, a failure is fatal to it
+// (it would abort with a core dump). Say it in one line and exit instead.
+void startupMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg) {
+        const QByteArray display = qgetenv("DISPLAY");
+        if (display.isEmpty())
+            std::fputs("riflessi: cannot open a display (DISPLAY is not set); "
+                       "start it from a graphical session\n",
+                       stderr);
+        else
+            std::fprintf(stderr,
+                         "riflessi: cannot open the display \"%s\"; "
+                         "start it from a graphical session\n",
+                         display.constData());
+        std::_Exit(1);
+    }
+    // The platform plugin's own complaints on the way to that line are left out.
+    if (context.category && std::strncmp(context.category, "qt.qpa.", 7) == 0)
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+int &guardStart(int &argc)
+{
+    qInstallMessageHandler(startupMessage);
+    return argc;
+}
+
+QMessageBox::Icon iconFor(int style)
+{
+    switch (style & 0x70) {
+    case Toolkit::Critical:
+        return QMessageBox::Critical;
+    case Toolkit::Question:
+        return QMessageBox::Question;
+    case Toolkit::Exclamation:
+        return QMessageBox::Warning;
+    case Toolkit::Information:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
+Toolkit::Toolkit(int &argc, char **argv)
+    : QApplication(guardStart(argc), argv), random_(std::make_unique<ClockRandom>())
+{
+    qInstallMessageHandler(nullptr);
+    setApplicationName(QStringLiteral("riflessi"));
+    setOrganizationName(QStringLiteral("Riflessi"));
+    setApplicationVersion(QStringLiteral(RIFLESSI_VERSION_TEXT));
+    setDesktopFileName(QStringLiteral(RIFLESSI_APP_ID));
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+}
+
+Toolkit::~Toolkit() = default;
+
+int Toolkit::run(Form &startUpForm)
+{
+    startUpForm.load();
+    if (ended_)
+        return status_;
+    startUpForm.open();
+    const int status = exec();
+    return ended_ ? status_ : status;
+}
+
+void Toolkit::seedFromClock()
+{
+    random_->seedFromClock();
+}
+
+float Toolkit::nextRandom()
+{
+    return random_->next();
+}
+
+int Toolkit::messageBox(const QString &prompt, int style, const QString &title)
+{
+    // Lane ticks are held while the box is open (deliverTick).
+    struct Modal
+    {
+        int &depth;
+        explicit Modal(int &d) : depth(d) { ++depth; }
+        ~Modal() { --depth; }
+    };
+    int result = 0;
+    {
+        const Modal modal(modalDepth_);
+        result = messageBox_ ? messageBox_(prompt, style, title)
+                             : showMessageBox(prompt, style, title);
+    }
+    // The program may have ended while the box waited; then nothing more of
+    // the handler that opened it runs.
+    if (ended_)
+        throw ProgramEnd(status_);
+    return result;
+}
+
+int Toolkit::showMessageBox(const QString &prompt, int style, const QString &title)
+{
+    QMessageBox box(iconFor(style), title, prompt, QMessageBox::Ok, activeWindow());
+    // OK is the box's only button, so Escape and the close button answer it too.
+    box.exec();
+    return OkButton;
+}
+
+void Toolkit::end()
+{
+    throw ProgramEnd(0);
+}
+
+void Toolkit::setRandomSource(std::unique_ptr<RandomSource> source)
+{
+    random_ = source ? std::move(source) : std::make_unique<ClockRandom>();
+}
+
+void Toolkit::setMessageBox(MessageBox messageBox)
+{
+    messageBox_ = std::move(messageBox);
+}
+
+void Toolkit::setEnding(Ending ending)
+{
+    ending_ = std::move(ending);
+}
+
+void Toolkit::resetEnd()
+{
+    ended_ = false;
+    status_ = 0;
+}
+
+bool Toolkit::notify(QObject *receiver, QEvent *event)
+{
+    bool result = false;
+    guarded([&] {
+        // Key preview: the window's key handler sees each key press once, before
+        // the control it is aimed at. Propagation to parent widgets happens
+        // inside QApplication::notify, so this runs once per delivered event.
+        if (event->type() == QEvent::KeyPress && receiver->isWidgetType() && !ended_) {
+            auto *form = qobject_cast<Form *>(static_cast<QWidget *>(receiver)->window());
+            if (form && form->keyPreview()
+                && !form->previewKey(*static_cast<const QKeyEvent *>(event))) {
+                result = true;
+                return;
+            }
+        }
+        result = QApplication::notify(receiver, event);
+    });
+    return result;
+}
+
+void Toolkit::report(const RuntimeError &error) noexcept
+{
+    std::fprintf(stderr, "riflessi: run-time error %d: %s\n", error.number(),
+                 error.description().toLocal8Bit().constData());
+    if (!ended_) {
+        try {
+            messageBox(QStringLiteral("Errore di run-time '%1':\n\n%2")
+                           .arg(error.number())
+                           .arg(error.description()),
+                       Critical, QStringLiteral("Riflessi"));
+        } catch (...) {
+            // Ending anyway.
+        }
+    }
+    finish(1);
+}
+
+void Toolkit::finish(int status) noexcept
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    status_ = status;
+    if (ending_) {
+        ending_(status);
+        return;
+    }
+    // Closing the windows must not quit with status 0 behind our back.
+    setQuitOnLastWindowClosed(false);
+    closeAllWindows();
+    exit(status);
+}

@@ -1,0 +1,11 @@
+#include "board/Convert.h"
+#include "board/Form1.h"
+#include "board/Label.h"
+
+// One more on a counter. The label's text is the count's only store.
+void Form1::BumpCounter(Label *label, qint32 &work)
+{
+    work = Convert::toInt32(label->Caption());
+    work = Convert::add(work, qint32(1));
+    label->setCaption(Convert::toText(work));
+}

@@ -1,0 +1,25 @@
+// The handlers that bring the game to its start: the window's load and "Via".
+
+#include "board/Form1.h"
+#include "board/Timer.h"
+#include "board/Toolkit.h"
+#include "play/Constants.h"
+#include "play/LaneTable.h"
+
+void Form1::Form_Load()
+{
+    toolkit().seedFromClock();
+    // Every lane stands still at its starting pace until "Via".
+    for (const Lane &lane : LaneTable) {
+        Timer *timer = this->*lane.timer;
+        timer->setInterval(StartInterval);
+        timer->setEnabled(false);
+    }
+}
+
+void Form1::Command7_Click()
+{
+    // Enabling a running timer changes nothing, so later clicks do nothing.
+    for (const Lane &lane : LaneTable)
+        (this->*lane.timer)->setEnabled(true);
+}

@@ -1,0 +1,144 @@
+#include "support/Board.h"
+#include "support/TestMain.h"
+
+#include "board/RuntimeError.h"
+
+#include <QTemporaryFile>
+#include <QTest>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// Captures what is written on stderr while it lives.
+class StderrCapture
+{
+public:
+    StderrCapture()
+    {
+        file_.open();
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        dup2(file_.handle(), STDERR_FILENO);
+    }
+    QString finish()
+    {
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        file_.seek(0);
+        return QString::fromLocal8Bit(file_.readAll());
+    }
+
+private:
+    QTemporaryFile file_;
+    int saved_ = -1;
+};
+
+} // namespace
+
+class BumpCounterTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void bumps_data();
+    void bumps();
+    void badCounters_data();
+    void badCounters();
+    void errorInATickIsReportedAndEndsTheProgram_data();
+    void errorInATickIsReportedAndEndsTheProgram();
+};
+
+void BumpCounterTest::bumps_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("0 to 1") << "0" << "1";
+    QTest::newRow("9 to 10") << "9" << "10";
+    QTest::newRow("99 to 100") << "99" << "100";
+    QTest::newRow("negative to 0") << "-1" << "0";
+    QTest::newRow("up to the 32-bit limit") << "2147483646" << "2147483647";
+}
+
+void BumpCounterTest::bumps()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+
+    Board board;
+    board.form.Label1->setCaption(before);
+    qint32 work = -7;
+    board.form.BumpCounter(board.form.Label1, work);
+    QCOMPARE(board.form.Label1->Caption(), after);
+    QCOMPARE(work, after.toInt());
+    QCOMPARE(board.form.Label2->Caption(), QString("0"));
+}
+
+void BumpCounterTest::badCounters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("error");
+
+    QTest::newRow("past the 32-bit limit") << "2147483647" << 6;
+    QTest::newRow("too many digits") << "99999999999" << 6;
+    QTest::newRow("letters") << "abc" << 13;
+    QTest::newRow("empty") << "" << 13;
+    QTest::newRow("fraction") << "1.5" << 13;
+}
+
+void BumpCounterTest::badCounters()
+{
+    QFETCH(QString, text);
+    QFETCH(int, error);
+
+    Board board;
+    board.form.Label2->setCaption(text);
+    qint32 work = 0;
+    try {
+        board.form.BumpCounter(board.form.Label2, work);
+        QFAIL("no run-time error");
+    } catch (const RuntimeError &raised) {
+        QCOMPARE(raised.number(), error);
+    }
+    QCOMPARE(board.form.Label2->Caption(), text);
+}
+
+void BumpCounterTest::errorInATickIsReportedAndEndsTheProgram_data()
+{
+    QTest::addColumn<QString>("misses");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("overflow") << "2147483647" << "run-time error 6: Overflow";
+    QTest::newRow("no number") << "tre" << "run-time error 13: Tipo non corrispondente";
+}
+
+void BumpCounterTest::errorInATickIsReportedAndEndsTheProgram()
+{
+    QFETCH(QString, misses);
+    QFETCH(QString, message);
+
+    Board board;
+    board.form.Label2->setCaption(misses);
+    board.tick(3, 13);
+    QVERIFY(board.boxes.isEmpty());
+
+    StderrCapture stderrCapture;
+    board.tick(3); // the time-out bumps the miss counter
+    const QString written = stderrCapture.finish();
+
+    QCOMPARE(written, "riflessi: " + message + "\n");
+    QCOMPARE(board.boxes.size(), 1);
+    QCOMPARE(board.boxes[0].style, int(Toolkit::Critical));
+    QVERIFY(board.boxes[0].prompt.contains(message.section(": ", 1)));
+    QCOMPARE(board.endedWith, std::optional<int>(1));
+
+    // Nothing of the game runs after the end.
+    board.tick(2);
+    QCOMPARE(board.tickCount(2), 0);
+}
+
+RIFLESSI_TEST_MAIN(BumpCounterTest)
+#include "BumpCounterTest.moc"
