@@ -25,13 +25,29 @@ void CommandButton::setBackColor(ColorValue color)
     if (color == backColor_)
         return;
     backColor_ = color;
-    if (graphical_)
+    if (graphical_) {
+        describeColor();
         update();
+    }
+}
+
+void CommandButton::describeColor()
+{
+    // Screen readers hear the colour that sighted players see.
+    QString description;
+    if (backColor_ == LitColor)
+        description = QStringLiteral("rosso");
+    else if (backColor_ == IdleColor)
+        description = QStringLiteral("grigio");
+    else if (!isSystemColor(backColor_))
+        description = toQColor(backColor_).name();
+    setAccessibleDescription(description);
 }
 
 void CommandButton::setGraphical(bool graphical)
 {
     graphical_ = graphical;
+    describeColor();
     update();
 }
 

@@ -24,6 +24,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void describeColor();
+
     ColorValue backColor_ = FaceColor;
     bool graphical_ = false;
 };

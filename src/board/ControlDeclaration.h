@@ -31,7 +31,8 @@ struct ControlDeclaration
     bool bordered = false;          // labels
     qint32 interval = 0;            // timers
     bool enabled = true;            // timers
-    const char *accessibleName = nullptr; // where the caption does not name it
+    const char *accessibleName = nullptr;        // where the caption does not name it
+    const char *accessibleDescription = nullptr; // what the control is for
 };
 
 // The window itself.

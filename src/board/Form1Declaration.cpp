@@ -35,13 +35,14 @@ constexpr ControlDeclaration check(const char *name, const char *caption, int le
     return d;
 }
 
-constexpr ControlDeclaration counter(const char *name, int left, int tab, const char *accessible)
+// A counter is named by its count; its description says what it counts.
+constexpr ControlDeclaration counter(const char *name, int left, int tab, const char *counts)
 {
     ControlDeclaration d{K::Label, name, "Frame1", "0", left, 4440, 1335, 495, tab};
     d.font = F::Counter;
     d.centered = true;
     d.bordered = true;
-    d.accessibleName = accessible;
+    d.accessibleDescription = counts;
     return d;
 }
 

@@ -105,6 +105,8 @@ QWidget *FormLoader::load(QWidget &form, const FormDeclaration &declaration)
         widget->setFont(fontFor(d.font, widget->font()));
         if (d.accessibleName)
             widget->setAccessibleName(QString::fromUtf8(d.accessibleName));
+        if (d.accessibleDescription)
+            widget->setAccessibleDescription(QString::fromUtf8(d.accessibleDescription));
         if (d.tabIndex >= 0)
             tabOrder.emplace(d.tabIndex, widget);
     }
