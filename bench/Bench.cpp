@@ -1,0 +1,312 @@
+#include "Bench.h"
+
+#include "CpuContention.h"
+#include "MachineInfo.h"
+#include "MonotonicClock.h"
+#include "PaintWatcher.h"
+#include "Report.h"
+#include "Samples.h"
+#include "StartupProbe.h"
+#include "TickMeter.h"
+#include "WakeupCounter.h"
+
+#include "board/CommandButton.h"
+#include "board/Label.h"
+#include "board/Timer.h"
+#include "board/Toolkit.h"
+#include "play/Constants.h"
+#include "play/LaneTable.h"
+
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int PaintTimeoutMs = 2000;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    if (n == 0)
+        return 0;
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+QString milliseconds(double value)
+{
+    return QString::number(value, 'f', 3) + QStringLiteral(" ms");
+}
+
+} // namespace
+
+Bench::Bench(Toolkit &toolkit, const BenchOptions &options)
+    : toolkit_(toolkit)
+    , options_(options)
+    , form_(toolkit)
+{
+    toolkit_.setMessageBox([this](const QString &, int, const QString &) {
+        ++verdicts_;
+        return 0;
+    });
+    // A run-time error would end the game: note it instead of leaving the process.
+    toolkit_.setEnding([](int) {});
+}
+
+int Bench::run()
+{
+    Report report(MachineInfo::read());
+    measureStartup(report);
+    if (openWindow()) {
+        if (!windowActive_)
+            report.addNote(QStringLiteral("the window did not become active"));
+        measureIdle(report);
+        measureKeys(report);
+        measureTicks(report);
+    } else {
+        report.addNote(QStringLiteral("the window painted no first frame; nothing measured on it"));
+    }
+    if (verdicts_ > 0)
+        report.addDetail(QStringLiteral("verdicts answered (not OK)"), QString::number(verdicts_));
+    report.print(stdout);
+    return report.json().contains(QLatin1String("null")) ? 1 : 0;
+}
+
+bool Bench::openWindow()
+{
+    PaintWatcher watcher;
+    watcher.watch(&form_, QEvent::Paint);
+    // As Toolkit::run starts the program: Load, then open.
+    form_.load();
+    form_.open();
+    if (!watcher.waitFor(&form_, QEvent::Paint, 0, 30000))
+        return false;
+    form_.activateWindow();
+    windowActive_ = QTest::qWaitForWindowActive(&form_, 5000);
+    return true;
+}
+
+void Bench::measureStartup(Report &report)
+{
+    const QString program = QCoreApplication::applicationFilePath();
+    const QStringList kinds { QStringLiteral("game"), QStringLiteral("empty") };
+    std::vector<double> startup[2];
+    std::vector<double> peak[2];
+    QStringList failures;
+    const CpuContention before = CpuContention::read();
+    // One run of each first to warm the caches, left out; then the kinds take turns.
+    for (int run = -1; run < options_.probeRuns; ++run) {
+        for (int kind = 0; kind < 2; ++kind) {
+            QString failure;
+            const auto figures = StartupProbe::measure(program, kinds[kind], &failure);
+            if (!figures) {
+                failures.append(failure);
+                continue;
+            }
+            if (run < 0)
+                continue;
+            startup[kind].push_back(figures->startupMs);
+            peak[kind].push_back(double(figures->peakKib));
+        }
+    }
+    const CpuContention after = CpuContention::read();
+    for (const QString &failure : failures)
+        report.addNote(failure);
+
+    std::optional<double> startupRatio;
+    std::optional<double> rssRatio;
+    if (!startup[0].empty() && !startup[1].empty()) {
+        const double game = median(startup[0]);
+        const double empty = median(startup[1]);
+        const double gamePeak = median(peak[0]);
+        const double emptyPeak = median(peak[1]);
+        startupRatio = game / empty;
+        rssRatio = gamePeak / emptyPeak;
+        report.addDetail(QStringLiteral("start-up to first frame, median"),
+            QStringLiteral("game %1, empty window %2 (%3 + %4 runs)")
+                .arg(milliseconds(game), milliseconds(empty))
+                .arg(startup[0].size())
+                .arg(startup[1].size()));
+        report.addDetail(QStringLiteral("peak resident (VmHWM), median"),
+            QStringLiteral("game %1 KiB, empty window %2 KiB, difference %3 KiB")
+                .arg(gamePeak, 0, 'f', 0)
+                .arg(emptyPeak, 0, 'f', 0)
+                .arg(gamePeak - emptyPeak, 0, 'f', 0));
+        report.addDetail(QStringLiteral("load during the start-up runs"),
+            QStringLiteral("%1 -> %2")
+                .arg(before.loadAverage, 0, 'f', 2)
+                .arg(after.loadAverage, 0, 'f', 2));
+    }
+    report.addFigure(QStringLiteral("startup_ratio"),
+        QStringLiteral("start-up time / empty window"), startupRatio, QString(), 1.15, 3);
+    report.addFigure(QStringLiteral("rss_ratio"), QStringLiteral("peak memory / empty window"),
+        rssRatio, QString(), 1.15, 3);
+}
+
+void Bench::measureIdle(Report &report)
+{
+    // The wait is ended by a timer of our own, whose one event is not counted.
+    QEventLoop loop;
+    QTimer stopper;
+    stopper.setSingleShot(true);
+    QObject::connect(&stopper, &QTimer::timeout, &loop, &QEventLoop::quit);
+    WakeupCounter counter;
+    counter.start(&stopper);
+    stopper.start(options_.idleMs);
+    loop.exec();
+    counter.stop();
+
+    report.addFigure(QStringLiteral("idle_wakeups"),
+        QStringLiteral("timer events, %1 s before \"Via\"")
+            .arg(options_.idleMs / 1000.0, 0, 'g', 3),
+        counter.timerEvents(), QString(), 0, 0);
+    report.addDetail(QStringLiteral("event loop wake-ups while idle"),
+        QStringLiteral("%1 (one of them the end of the wait)").arg(counter.loopWakeups()));
+    for (auto it = counter.receivers().cbegin(); it != counter.receivers().cend(); ++it)
+        report.addDetail(QStringLiteral("  timer events to"),
+            QStringLiteral("%1: %2").arg(it.key()).arg(it.value()));
+}
+
+void Bench::measureKeys(Report &report)
+{
+    PaintWatcher watcher;
+    for (const Lane &lane : LaneTable)
+        watcher.watch(form_.*lane.button, QEvent::Paint);
+    watcher.watch(&form_, QEvent::UpdateRequest);
+    QWindow *window = form_.windowHandle();
+
+    Samples keyToPaint;
+    Samples keyToFrame;
+    int unlit = 0;
+    int unpainted = 0;
+    int unscored = 0;
+    const CpuContention before = CpuContention::read();
+    for (int hit = 0; hit < options_.hits && !toolkit_.hasEnded(); ++hit) {
+        const Lane &lane = LaneTable.at(std::size_t(hit % LaneCount));
+        CommandButton *button = form_.*lane.button;
+
+        // Light the lane as its timer would: ten ticks from the flag step on,
+        // then let the red face reach the screen.
+        int paints = watcher.finished(button, QEvent::Paint);
+        for (int tick = 0; tick < LightTick; ++tick)
+            emit(form_.*lane.timer)->tick();
+        if (button->BackColor() != LitColor) {
+            ++unlit;
+            continue;
+        }
+        watcher.waitFor(button, QEvent::Paint, paints, PaintTimeoutMs);
+
+        const QString hitsBefore = form_.Label1->Caption();
+        const char key = char(lane.lowerCode);
+        paints = watcher.finished(button, QEvent::Paint);
+        const int frames = watcher.finished(&form_, QEvent::UpdateRequest);
+        const qint64 sent = monotonicNs();
+        QTest::keyPress(window, key);
+        if (watcher.waitFor(button, QEvent::Paint, paints, PaintTimeoutMs)) {
+            keyToPaint.add(nsToMs(watcher.lastFinishedAt(button, QEvent::Paint) - sent));
+            if (watcher.finished(&form_, QEvent::UpdateRequest) > frames)
+                keyToFrame.add(
+                    nsToMs(watcher.lastFinishedAt(&form_, QEvent::UpdateRequest) - sent));
+        } else {
+            ++unpainted;
+        }
+        if (button->BackColor() != IdleColor || form_.Label1->Caption() == hitsBefore)
+            ++unscored;
+        QTest::keyRelease(window, key);
+    }
+    const CpuContention after = CpuContention::read();
+    gameEnded(report, QStringLiteral("the key presses"));
+
+    const bool measured = keyToPaint.count() > 0;
+    report.addFigure(QStringLiteral("key_to_paint_median_ms"),
+        QStringLiteral("key to button painted, median"),
+        measured ? std::optional(keyToPaint.median()) : std::nullopt, QStringLiteral("ms"), 1, 3);
+    report.addFigure(QStringLiteral("key_to_paint_p99_ms"),
+        QStringLiteral("key to button painted, p99"),
+        measured ? std::optional(keyToPaint.percentile(99)) : std::nullopt, QStringLiteral("ms"), 4,
+        3);
+    report.addDetail(QStringLiteral("hits timed"),
+        QStringLiteral("%1 (max %2)").arg(keyToPaint.count()).arg(milliseconds(keyToPaint.max())));
+    if (keyToFrame.count() > 0)
+        report.addDetail(QStringLiteral("key to frame flushed, median / p99"),
+            QStringLiteral("%1 / %2 (%3 frames)")
+                .arg(milliseconds(keyToFrame.median()), milliseconds(keyToFrame.percentile(99)))
+                .arg(keyToFrame.count()));
+    report.addDetail(
+        QStringLiteral("during the key presses"), CpuContention::describe(before, after));
+    if (unlit + unpainted + unscored > 0)
+        report.addNote(QStringLiteral("key presses: %1 lanes did not light, %2 hits painted "
+                                      "nothing, %3 presses were not scored as hits")
+                           .arg(unlit)
+                           .arg(unpainted)
+                           .arg(unscored));
+}
+
+void Bench::measureTicks(Report &report)
+{
+    TickMeter meter(form_);
+    QEventLoop loop;
+    QObject::connect(&meter, &TickMeter::ticked, &loop, [this, &loop](int total) {
+        if (total >= options_.ticks || toolkit_.hasEnded())
+            loop.quit();
+    });
+    // A lane ticks at least every 199 ms; the guard only ends a run whose ticks stopped.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+
+    // A real click on "Via", through the window.
+    const QPoint via = form_.Command7->mapTo(&form_, form_.Command7->rect().center());
+    QTest::mouseClick(form_.windowHandle(), Qt::LeftButton, Qt::NoModifier, via);
+    if (!form_.Timer1->isTicking()) {
+        report.addNote(QStringLiteral("the click on \"Via\" started no timer"));
+    } else {
+        meter.reset();
+        guard.start(std::max(60000, options_.ticks * 200 / LaneCount * 2));
+        const CpuContention before = CpuContention::read();
+        loop.exec();
+        report.addDetail(QStringLiteral("during the ticks"),
+            CpuContention::describe(before, CpuContention::read()));
+    }
+    for (const Lane &lane : LaneTable)
+        (form_.*lane.timer)->setEnabled(false);
+    gameEnded(report, QStringLiteral("the ticks"));
+
+    const Samples &deviations = meter.deviations();
+    const bool measured = deviations.count() > 0;
+    report.addFigure(QStringLiteral("tick_dev_mean_ms"),
+        QStringLiteral("tick |actual - requested|, mean"),
+        measured ? std::optional(deviations.mean()) : std::nullopt, QStringLiteral("ms"), 0.5, 3);
+    report.addFigure(QStringLiteral("tick_dev_p99_ms"),
+        QStringLiteral("tick |actual - requested|, p99"),
+        measured ? std::optional(deviations.percentile(99)) : std::nullopt, QStringLiteral("ms"), 2,
+        3);
+    report.addDetail(QStringLiteral("tick gaps timed"),
+        QStringLiteral("%1 on %2 lanes, requested %3 ms on average")
+            .arg(deviations.count())
+            .arg(meter.lanesTicked())
+            .arg(meter.requested().mean(), 0, 'f', 1));
+    report.addDetail(QStringLiteral("tick actual - requested"),
+        QStringLiteral("mean %1, median %2, max |dev| %3")
+            .arg(milliseconds(meter.lateness().mean()), milliseconds(meter.lateness().median()),
+                milliseconds(deviations.max())));
+    if (deviations.count() < options_.ticks)
+        report.addNote(QStringLiteral("only %1 of %2 tick gaps were timed")
+                           .arg(deviations.count())
+                           .arg(options_.ticks));
+}
+
+bool Bench::gameEnded(Report &report, const QString &phase)
+{
+    if (!toolkit_.hasEnded())
+        return false;
+    report.addNote(QStringLiteral("the game ended during %1, status %2")
+                       .arg(phase)
+                       .arg(toolkit_.exitStatus()));
+    return true;
+}

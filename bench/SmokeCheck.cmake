@@ -1,0 +1,33 @@
+# Runs riflessi-bench briefly and checks that it ends well and that its last
+# line is one JSON object holding every figure as a number. Figures are not
+# compared with their goals: a benchmark reports, it does not fail on a time.
+if(NOT BENCH)
+  message(FATAL_ERROR "pass -DBENCH=<path to riflessi-bench>")
+endif()
+
+execute_process(COMMAND "${BENCH}" --quick
+  RESULT_VARIABLE status
+  OUTPUT_VARIABLE output
+  ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "riflessi-bench ended with ${status}\n${output}\n${errors}")
+endif()
+
+string(STRIP "${output}" output)
+string(FIND "${output}" "\n" newline REVERSE)
+math(EXPR start "${newline} + 1")
+string(SUBSTRING "${output}" ${start} -1 json)
+
+string(JSON members ERROR_VARIABLE error LENGTH "${json}")
+if(error)
+  message(FATAL_ERROR "the last line is not a JSON object: ${error}\n${json}")
+endif()
+
+foreach(key tick_dev_mean_ms tick_dev_p99_ms key_to_paint_median_ms key_to_paint_p99_ms
+            startup_ratio rss_ratio idle_wakeups)
+  string(JSON type ERROR_VARIABLE error TYPE "${json}" ${key})
+  if(error OR NOT type STREQUAL "NUMBER")
+    message(FATAL_ERROR "\"${key}\" is not a number in the last line (${type}${error})\n${json}")
+  endif()
+endforeach()
+message(STATUS "riflessi-bench closed with: ${json}")

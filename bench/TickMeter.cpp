@@ -1,0 +1,54 @@
+#include "TickMeter.h"
+
+#include "MonotonicClock.h"
+
+#include "board/Form1.h"
+#include "board/Timer.h"
+#include "play/LaneTable.h"
+
+#include <cmath>
+
+TickMeter::TickMeter(Form1 &form, QObject *parent)
+    : QObject(parent)
+    , form_(form)
+{
+    for (const Lane &lane : LaneTable) {
+        const int number = lane.number;
+        connect(form_.*lane.timer, &Timer::tick, this, [this, number] { onTick(number); });
+    }
+}
+
+void TickMeter::reset()
+{
+    lanes_ = {};
+    ticks_ = 0;
+    deviations_ = {};
+    lateness_ = {};
+    requested_ = {};
+}
+
+int TickMeter::lanesTicked() const
+{
+    int count = 0;
+    for (const LaneClock &lane : lanes_)
+        count += lane.ticks > 0 ? 1 : 0;
+    return count;
+}
+
+void TickMeter::onTick(int lane)
+{
+    const qint64 now = monotonicNs();
+    LaneClock &clock = lanes_.at(lane - 1);
+    if (clock.lastTick >= 0) {
+        const double actual = nsToMs(now - clock.lastTick);
+        const double late = actual - double(clock.requested);
+        deviations_.add(std::abs(late));
+        lateness_.add(late);
+        requested_.add(clock.requested);
+        ++ticks_;
+        emit ticked(ticks_);
+    }
+    clock.lastTick = now;
+    clock.requested = (form_.*LaneTable.at(lane - 1).timer)->Interval();
+    ++clock.ticks;
+}
