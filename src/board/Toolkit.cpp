@@ -5,6 +5,7 @@
 
 #include "Version.h"
 
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMessageBox>
@@ -71,6 +72,14 @@ Toolkit::Toolkit(int &argc, char **argv)
     setApplicationVersion(QStringLiteral(RIFLESSI_VERSION_TEXT));
     setDesktopFileName(QStringLiteral(RIFLESSI_APP_ID));
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    // The program's icon: the two hand-tuned sizes, and the drawing at its own
+    // 64 px where SVG images can be read.
+    setWindowIcon([] {
+        QIcon icon(QStringLiteral(":/icons/16x16/it.riflessi.Riflessi.png"));
+        icon.addFile(QStringLiteral(":/icons/32x32/it.riflessi.Riflessi.png"));
+        icon.addFile(QStringLiteral(":/icons/it.riflessi.Riflessi.svg"));
+        return icon;
+    }());
 }
 
 Toolkit::~Toolkit() = default;
