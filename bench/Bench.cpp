@@ -94,14 +94,17 @@ bool Bench::openWindow()
 void Bench::measureStartup(Report &report)
 {
     const QString program = QCoreApplication::applicationFilePath();
-    const QStringList kinds { QStringLiteral("game"), QStringLiteral("empty") };
-    std::vector<double> startup[2];
-    std::vector<double> peak[2];
+    // The game, the floor (an empty window) and, for reference, a window that
+    // draws text in the board's two fonts.
+    const QStringList kinds { QStringLiteral("game"), QStringLiteral("empty"),
+        QStringLiteral("text") };
+    std::vector<double> startup[3];
+    std::vector<double> peak[3];
     QStringList failures;
     const CpuContention before = CpuContention::read();
     // One run of each first to warm the caches, left out; then the kinds take turns.
     for (int run = -1; run < options_.probeRuns; ++run) {
-        for (int kind = 0; kind < 2; ++kind) {
+        for (int kind = 0; kind < int(kinds.size()); ++kind) {
             QString failure;
             const auto figures = StartupProbe::measure(program, kinds[kind], &failure);
             if (!figures) {
@@ -121,31 +124,32 @@ void Bench::measureStartup(Report &report)
     std::optional<double> startupRatio;
     std::optional<double> rssRatio;
     if (!startup[0].empty() && !startup[1].empty()) {
-        const double game = median(startup[0]);
-        const double empty = median(startup[1]);
-        const double gamePeak = median(peak[0]);
-        const double emptyPeak = median(peak[1]);
-        startupRatio = game / empty;
-        rssRatio = gamePeak / emptyPeak;
-        report.addDetail(QStringLiteral("start-up to first frame, median"),
-            QStringLiteral("game %1, empty window %2 (%3 + %4 runs)")
-                .arg(milliseconds(game), milliseconds(empty))
-                .arg(startup[0].size())
-                .arg(startup[1].size()));
-        report.addDetail(QStringLiteral("peak resident (VmHWM), median"),
-            QStringLiteral("game %1 KiB, empty window %2 KiB, difference %3 KiB")
-                .arg(gamePeak, 0, 'f', 0)
-                .arg(emptyPeak, 0, 'f', 0)
-                .arg(gamePeak - emptyPeak, 0, 'f', 0));
-        report.addDetail(QStringLiteral("load during the start-up runs"),
-            QStringLiteral("%1 -> %2")
-                .arg(before.loadAverage, 0, 'f', 2)
-                .arg(after.loadAverage, 0, 'f', 2));
+        startupRatio = median(startup[0]) / median(startup[1]);
+        rssRatio = median(peak[0]) / median(peak[1]);
     }
     report.addFigure(QStringLiteral("startup_ratio"),
         QStringLiteral("start-up time / empty window"), startupRatio, QString(), 1.15, 3);
     report.addFigure(QStringLiteral("rss_ratio"), QStringLiteral("peak memory / empty window"),
         rssRatio, QString(), 1.15, 3);
+
+    for (int kind = 0; kind < int(kinds.size()); ++kind) {
+        if (startup[kind].empty())
+            continue;
+        report.addDetail(
+            QStringLiteral("%1 window, median of %2").arg(kinds[kind]).arg(startup[kind].size()),
+            QStringLiteral("first frame %1, VmHWM %2 KiB")
+                .arg(milliseconds(median(startup[kind])))
+                .arg(median(peak[kind]), 0, 'f', 0));
+    }
+    if (!startup[0].empty() && !startup[2].empty())
+        report.addDetail(QStringLiteral("game / text window"),
+            QStringLiteral("start-up %1, peak memory %2")
+                .arg(median(startup[0]) / median(startup[2]), 0, 'f', 3)
+                .arg(median(peak[0]) / median(peak[2]), 0, 'f', 3));
+    report.addDetail(QStringLiteral("load during the start-up runs"),
+        QStringLiteral("%1 -> %2")
+            .arg(before.loadAverage, 0, 'f', 2)
+            .arg(after.loadAverage, 0, 'f', 2));
 }
 
 void Bench::measureIdle(Report &report)

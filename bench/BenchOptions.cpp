@@ -42,7 +42,8 @@ BenchOptions BenchOptions::parse(int argc, char **argv)
             ok = readCount(value, 1, options.probeRuns);
         else if (name == QLatin1String("--probe")) {
             options.probe = value;
-            ok = value == QLatin1String("game") || value == QLatin1String("empty");
+            ok = value == QLatin1String("game") || value == QLatin1String("empty")
+                || value == QLatin1String("text");
         } else if (name == QLatin1String("--since"))
             options.since = value.toLongLong(&ok);
         else

@@ -10,7 +10,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QWidget>
 
@@ -34,6 +36,27 @@ qint64 showAndWaitForFirstFrame(QWidget &window, const std::function<void()> &sh
     if (!watcher.waitFor(&window, QEvent::Paint, 0, FirstFrameTimeoutMs))
         return -1;
     return monotonicNs();
+}
+
+// One lettered push button and one counter-like label, in the fonts the board
+// asks for, with the same stand-ins.
+void addText(QWidget &window)
+{
+    auto *button = new QPushButton(QStringLiteral("W"), &window);
+    QFont letter;
+    letter.setFamilies({ QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans") });
+    letter.setPixelSize(27);
+    letter.setWeight(QFont::Bold);
+    button->setFont(letter);
+    button->setGeometry(104, 40, 89, 81);
+
+    auto *label = new QLabel(QStringLiteral("0"), &window);
+    QFont counter;
+    counter.setFamilies({ QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue") });
+    counter.setPixelSize(19);
+    label->setFont(counter);
+    label->setAlignment(Qt::AlignCenter);
+    label->setGeometry(104, 320, 89, 33);
 }
 
 int report(qint64 since, qint64 firstFrame)
@@ -66,6 +89,8 @@ int StartupProbe::runChild(int &argc, char **argv, const QString &kind, qint64 s
     window.setWindowTitle(QStringLiteral("Form1"));
     window.resize(
         declaration.clientWidth / TwipsPerPixel, declaration.clientHeight / TwipsPerPixel);
+    if (kind == QLatin1String("text"))
+        addText(window);
     return report(since, showAndWaitForFirstFrame(window, [&window] { window.show(); }));
 }
 

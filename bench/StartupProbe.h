@@ -5,8 +5,10 @@
 #include <optional>
 
 // Start-up time and peak memory of a fresh process that opens one window:
-// the game's Form1 on our Toolkit ("game"), or a plain titled QWidget of the
-// same size on a plain QApplication ("empty"), the floor for any Qt window.
+// the game's Form1 on our Toolkit ("game"); a plain titled QWidget of the
+// same size on a plain QApplication ("empty"), the floor for any Qt window;
+// or that window with one button and one label in the board's fonts ("text"),
+// the floor for a window that draws text.
 //
 // The parent starts the bench again with "--probe KIND --since NS"; the child
 // shows its window, waits until the window has painted its first frame, and
