@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Closing the window as a window manager does (WM_DELETE_WINDOW) ends the
+# program with status 0 and no verdict: during play and before "Via".
+source "$(dirname "$0")/lib.sh"
+e2e_begin
+[ -x "${WM_CLOSE:-}" ] || e2e_fail "WM_CLOSE is not an executable: ${WM_CLOSE:-unset}"
+e2e_start_x
+
+# Waits for the game to exit and checks that, meanwhile, the window "Form1"
+# was its only window: no verdict box, no error box.
+close_and_expect_clean_exit()
+{
+    local case=$1
+    "$WM_CLOSE" "$E2E_WINDOW" || e2e_fail "$case: wm-close failed"
+    local deadline=$(($(e2e_now_ms) + 20000)) windows
+    until e2e_game_ended; do
+        [ "$(e2e_now_ms)" -lt "$deadline" ] || e2e_fail "$case: the game did not exit after WM_DELETE_WINDOW"
+        windows=$(xdotool search --onlyvisible --name . 2>/dev/null | grep -vx "$E2E_WINDOW" || true)
+        [ -z "$windows" ] || e2e_fail "$case: a window opened on closing: $(for w in $windows; do xdotool getwindowname "$w"; done)"
+        sleep 0.05
+    done
+    e2e_wait_game_exit 5
+    [ "$E2E_GAME_STATUS" = 0 ] || e2e_fail "$case: exit status $E2E_GAME_STATUS, not 0"
+    [ ! -s "$E2E_WORK/game.err" ] || e2e_fail "$case: the game wrote on stderr: $(cat "$E2E_WORK/game.err")"
+}
+
+# During play: "Via", then about a second of ticks, until a lane has lit.
+e2e_start_game
+e2e_click_at "${E2E_VIA[@]}"
+some_lane_lit() { grep -qx "$E2E_LIT" <<<"$(e2e_faces 1 2 3 4 5 6)"; }
+e2e_wait_for 20 "a lane to light after \"Via\"" some_lane_lit
+close_and_expect_clean_exit "during play"
+
+# Before "Via".
+e2e_start_game
+close_and_expect_clean_exit "before Via"
