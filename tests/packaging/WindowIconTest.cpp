@@ -8,7 +8,8 @@
 
 // The window carries the program's icon, and the hand-tuned sizes are shown
 // as they were drawn, not scaled from another size or rendered from the drawing.
-class WindowIconTest : public QObject {
+class WindowIconTest : public QObject
+{
     Q_OBJECT
 
 private slots:
