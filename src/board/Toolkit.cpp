@@ -1,6 +1,7 @@
 #include "board/Toolkit.h"
 
 #include "board/ClockRandom.h"
+#include "board/CloseRequestFilter.h"
 #include "board/Form.h"
 
 #include "Version.h"
@@ -80,9 +81,25 @@ Toolkit::Toolkit(int &argc, char **argv)
         icon.addFile(QStringLiteral(":/icons/it.riflessi.Riflessi.svg"));
         return icon;
     }());
+
+    // Closing the board while a modal box is open still ends the program.
+    closeRequests_ = std::make_unique<CloseRequestFilter>([this](QWindow *window) {
+        const auto widgets = topLevelWidgets();
+        for (QWidget *widget : widgets) {
+            if (qobject_cast<Form *>(widget) && widget->windowHandle() == window) {
+                finish(0);
+                return true;
+            }
+        }
+        return false;
+    });
+    installNativeEventFilter(closeRequests_.get());
 }
 
-Toolkit::~Toolkit() = default;
+Toolkit::~Toolkit()
+{
+    removeNativeEventFilter(closeRequests_.get());
+}
 
 int Toolkit::run(Form &startUpForm)
 {
@@ -128,7 +145,18 @@ int Toolkit::messageBox(const QString &prompt, int style, const QString &title)
 
 int Toolkit::showMessageBox(const QString &prompt, int style, const QString &title)
 {
-    QMessageBox box(iconFor(style), title, prompt, QMessageBox::Ok, activeWindow());
+    // The box belongs to the active window, or else to the first form shown.
+    QWidget *owner = activeWindow();
+    if (!owner) {
+        const auto widgets = topLevelWidgets();
+        for (QWidget *widget : widgets) {
+            if (qobject_cast<Form *>(widget) && widget->isVisible()) {
+                owner = widget;
+                break;
+            }
+        }
+    }
+    QMessageBox box(iconFor(style), title, prompt, QMessageBox::Ok, owner);
     // OK is the box's only button, so Escape and the close button answer it too.
     box.exec();
     return OkButton;

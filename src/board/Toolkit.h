@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class CloseRequestFilter;
 class Form;
 class RandomSource;
 
@@ -72,6 +73,7 @@ private:
     void finish(int status) noexcept;
 
     std::unique_ptr<RandomSource> random_;
+    std::unique_ptr<CloseRequestFilter> closeRequests_;
     MessageBox messageBox_;
     Ending ending_;
     int modalDepth_ = 0;
