@@ -8,6 +8,7 @@
 # Needs: RIFLESSI_BIN (the game). Coordinates given to the helpers are in the
 # game window's client area, at scale 1 unless E2E_SCALE says otherwise.
 
+# shellcheck disable=SC2034 # the layout constants below are for the test scripts
 set -euo pipefail
 
 E2E_WORK=
@@ -169,7 +170,7 @@ e2e_client_height() { local g; read -r -a g <<<"$E2E_GEOMETRY"; echo "${g[3]}"; 
 # one per line, in client coordinates scaled by E2E_SCALE.
 e2e_pixels()
 {
-    local g format= point x y
+    local g format='' point x y
     read -r -a g <<<"$E2E_GEOMETRY"
     for point in "$@"; do
         x=$((${point%,*} * E2E_SCALE))
