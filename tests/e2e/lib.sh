@@ -45,7 +45,7 @@ e2e_fail()
 
 e2e_now_ms()
 {
-    local t=${EPOCHREALTIME/./}
+    local t=${EPOCHREALTIME//[!0-9]/}
     echo $((t / 1000))
 }
 
