@@ -6,6 +6,7 @@
 #include "PaintWatcher.h"
 #include "Report.h"
 #include "Samples.h"
+#include "StallMonitor.h"
 #include "StartupProbe.h"
 #include "TickMeter.h"
 #include "WakeupCounter.h"
@@ -190,6 +191,7 @@ void Bench::measureKeys(Report &report)
     int unpainted = 0;
     int unscored = 0;
     const CpuContention before = CpuContention::read();
+    const StallMonitor stalls;
     for (int hit = 0; hit < options_.hits && !toolkit_.hasEnded(); ++hit) {
         const Lane &lane = LaneTable.at(std::size_t(hit % LaneCount));
         CommandButton *button = form_.*lane.button;
@@ -243,6 +245,7 @@ void Bench::measureKeys(Report &report)
                 .arg(keyToFrame.count()));
     report.addDetail(
         QStringLiteral("during the key presses"), CpuContention::describe(before, after));
+    report.addDetail(QStringLiteral("machine stalls during the key presses"), stalls.describe());
     if (unlit + unpainted + unscored > 0)
         report.addNote(QStringLiteral("key presses: %1 lanes did not light, %2 hits painted "
                                       "nothing, %3 presses were not scored as hits")
@@ -273,9 +276,11 @@ void Bench::measureTicks(Report &report)
         meter.reset();
         guard.start(std::max(60000, options_.ticks * 200 / LaneCount * 2));
         const CpuContention before = CpuContention::read();
+        const StallMonitor stalls;
         loop.exec();
         report.addDetail(QStringLiteral("during the ticks"),
             CpuContention::describe(before, CpuContention::read()));
+        report.addDetail(QStringLiteral("machine stalls during the ticks"), stalls.describe());
     }
     for (const Lane &lane : LaneTable)
         (form_.*lane.timer)->setEnabled(false);

@@ -35,7 +35,7 @@ void Report::print(std::FILE *out) const
              .arg(machine_.depth));
     line(QString());
     line(QStringLiteral("%1 %2 %3 %4")
-             .arg(QStringLiteral("figure"), -34)
+             .arg(QStringLiteral("figure"), -40)
              .arg(QStringLiteral("value"), 12)
              .arg(QStringLiteral("goal"), 12)
              .arg(QStringLiteral("")));
@@ -50,7 +50,7 @@ void Report::print(std::FILE *out) const
             : *figure.value <= figure.goal    ? QStringLiteral("met")
                                               : QStringLiteral("MISSED");
         line(QStringLiteral("%1 %2 %3  %4")
-                 .arg(figure.label, -34)
+                 .arg(figure.label, -40)
                  .arg(value, 12)
                  .arg(goal, 12)
                  .arg(verdict));
@@ -58,7 +58,7 @@ void Report::print(std::FILE *out) const
     if (!details_.isEmpty()) {
         line(QString());
         for (const auto &[label, text] : details_)
-            line(QStringLiteral("%1 %2").arg(label, -34).arg(text));
+            line(QStringLiteral("%1 %2").arg(label, -40).arg(text));
     }
     if (!notes_.isEmpty()) {
         line(QString());

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+// Watches for the machine standing still. A thread of its own sleeps 2 ms at
+// a time and notes every wake-up that comes more than 10 ms late. Such a
+// stall (the CPU taken away from the whole machine, or every core busy with
+// other work) delays every thread alike, so timings taken during it say
+// nothing about the game or about Qt.
+class StallMonitor {
+public:
+    StallMonitor();
+    ~StallMonitor();
+    StallMonitor(const StallMonitor &) = delete;
+    StallMonitor &operator=(const StallMonitor &) = delete;
+
+    // "3 stalls, worst 101.2 ms, 250.4 ms in all"
+    QString describe() const;
+
+private:
+    void watch();
+
+    std::atomic<bool> stop_ { false };
+    mutable std::mutex mutex_;
+    int stalls_ = 0;
+    double worstMs_ = 0;
+    double totalMs_ = 0;
+    std::thread thread_;
+};
