@@ -7,10 +7,10 @@
 #include <thread>
 
 // Watches for the machine standing still. A thread of its own sleeps 2 ms at
-// a time and notes every wake-up that comes more than 10 ms late. Such a
-// stall (the CPU taken away from the whole machine, or every core busy with
-// other work) delays every thread alike, so timings taken during it say
-// nothing about the game or about Qt.
+// a time and notes every wake-up that comes more than 10 ms late: the machine
+// did not run it when it was due (the virtual machine's CPU taken away, or
+// other work on every core). Timings taken during such stalls say more about
+// the machine than about the game or Qt.
 class StallMonitor {
 public:
     StallMonitor();
