@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Closing the window as a window manager does (WM_DELETE_WINDOW) ends the
-# program with status 0 and no verdict: during play and before "Via".
+# program with status 0 and no verdict: during play, before "Via", and while
+# the verdict box is open (the box blocks the board, yet closing it ends the game).
 source "$(dirname "$0")/lib.sh"
 e2e_begin
 [ -x "${WM_CLOSE:-}" ] || e2e_fail "WM_CLOSE is not an executable: ${WM_CLOSE:-unset}"
@@ -34,3 +35,23 @@ close_and_expect_clean_exit "during play"
 # Before "Via".
 e2e_start_game
 close_and_expect_clean_exit "before Via"
+
+# With the verdict box open: 100 misses before "Via", then lane 1's first tick.
+e2e_start_game
+e2e_point_at "${E2E_REST[@]}"
+e2e_wait_for 10 "the board to settle with the pointer in it" e2e_painted
+label2_start=$(e2e_signature "${E2E_LABEL2[@]}")
+e2e_keys $(printf 'm %.0s' $(seq 100))
+e2e_wait_for 10 "Label2 to count the misses" \
+    eval '[ "$(e2e_signature "${E2E_LABEL2[@]}")" != "$label2_start" ]'
+e2e_click_at "${E2E_VIA[@]}"
+find_box()
+{
+    box=$(xdotool search --onlyvisible --name 'RITIRATIII' 2>/dev/null) || return 1
+    [ -n "$box" ]
+}
+e2e_wait_for 30 "the verdict box" find_box
+"$WM_CLOSE" "$E2E_WINDOW" || e2e_fail "with the verdict open: wm-close failed"
+e2e_wait_game_exit 20
+[ "$E2E_GAME_STATUS" = 0 ] || e2e_fail "with the verdict open: exit status $E2E_GAME_STATUS, not 0"
+[ ! -s "$E2E_WORK/game.err" ] || e2e_fail "with the verdict open: the game wrote on stderr: $(cat "$E2E_WORK/game.err")"
