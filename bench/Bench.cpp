@@ -281,6 +281,13 @@ void Bench::measureTicks(Report &report)
         report.addDetail(QStringLiteral("during the ticks"),
             CpuContention::describe(before, CpuContention::read()));
         report.addDetail(QStringLiteral("machine stalls during the ticks"), stalls.describe());
+        const Samples clean = meter.deviationsOutside(stalls.stalls());
+        if (clean.count() > 0)
+            report.addDetail(QStringLiteral("tick |dev| outside stalls, mean / p99"),
+                QStringLiteral("%1 / %2 (%3 of %4 gaps)")
+                    .arg(milliseconds(clean.mean()), milliseconds(clean.percentile(99)))
+                    .arg(clean.count())
+                    .arg(meter.deviations().count()));
     }
     for (const Lane &lane : LaneTable)
         (form_.*lane.timer)->setEnabled(false);

@@ -1,5 +1,7 @@
 #include "StallMonitor.h"
 
+#include "MonotonicClock.h"
+
 #include <chrono>
 
 namespace {
@@ -24,23 +26,29 @@ QString StallMonitor::describe() const
 {
     const std::lock_guard lock(mutex_);
     return QStringLiteral("%1 stalls over %2 ms, worst %3 ms, %4 ms in all")
-        .arg(stalls_)
+        .arg(stalls_.size())
         .arg(LateMs, 0, 'f', 0)
         .arg(worstMs_, 0, 'f', 1)
         .arg(totalMs_, 0, 'f', 1);
 }
 
+std::vector<TimeSpan> StallMonitor::stalls() const
+{
+    const std::lock_guard lock(mutex_);
+    return stalls_;
+}
+
 void StallMonitor::watch()
 {
-    using Clock = std::chrono::steady_clock;
+    const qint64 napNs = std::chrono::nanoseconds(Nap).count();
     while (!stop_) {
-        const Clock::time_point before = Clock::now();
+        const qint64 before = monotonicNs();
         std::this_thread::sleep_for(Nap);
-        const double lateMs
-            = std::chrono::duration<double, std::milli>(Clock::now() - before - Nap).count();
+        const qint64 woke = monotonicNs();
+        const double lateMs = nsToMs(woke - before - napNs);
         if (lateMs > LateMs) {
             const std::lock_guard lock(mutex_);
-            ++stalls_;
+            stalls_.push_back({ before + napNs, woke });
             totalMs_ += lateMs;
             worstMs_ = std::max(worstMs_, lateMs);
         }

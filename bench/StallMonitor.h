@@ -1,10 +1,13 @@
 #pragma once
 
+#include "TimeSpan.h"
+
 #include <QString>
 
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 // Watches for the machine standing still. A thread of its own sleeps 2 ms at
 // a time and notes every wake-up that comes more than 10 ms late: the machine
@@ -18,15 +21,17 @@ public:
     StallMonitor(const StallMonitor &) = delete;
     StallMonitor &operator=(const StallMonitor &) = delete;
 
-    // "3 stalls, worst 101.2 ms, 250.4 ms in all"
+    // "3 stalls over 10 ms, worst 101.2 ms, 250.4 ms in all"
     QString describe() const;
+    // When the stalls happened, from the moment the thread was due.
+    std::vector<TimeSpan> stalls() const;
 
 private:
     void watch();
 
     std::atomic<bool> stop_ { false };
     mutable std::mutex mutex_;
-    int stalls_ = 0;
+    std::vector<TimeSpan> stalls_;
     double worstMs_ = 0;
     double totalMs_ = 0;
     std::thread thread_;

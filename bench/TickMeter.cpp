@@ -6,6 +6,7 @@
 #include "board/Timer.h"
 #include "play/LaneTable.h"
 
+#include <algorithm>
 #include <cmath>
 
 TickMeter::TickMeter(Form1 &form, QObject *parent)
@@ -25,6 +26,22 @@ void TickMeter::reset()
     deviations_ = {};
     lateness_ = {};
     requested_ = {};
+    gaps_.clear();
+}
+
+Samples TickMeter::deviationsOutside(const std::vector<TimeSpan> &stalls) const
+{
+    Samples kept;
+    std::array<bool, 6> afterStall {};
+    for (const Gap &gap : gaps_) {
+        bool &previousTouched = afterStall.at(gap.lane - 1);
+        const bool touched = std::any_of(stalls.begin(), stalls.end(),
+            [&gap](const TimeSpan &stall) { return stall.overlaps(gap.span); });
+        if (!touched && !previousTouched)
+            kept.add(gap.deviation);
+        previousTouched = touched;
+    }
+    return kept;
 }
 
 int TickMeter::lanesTicked() const
@@ -45,6 +62,7 @@ void TickMeter::onTick(int lane)
         deviations_.add(std::abs(late));
         lateness_.add(late);
         requested_.add(clock.requested);
+        gaps_.push_back({ lane, { clock.lastTick, now }, std::abs(late) });
         ++ticks_;
         emit ticked(ticks_);
     }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "Samples.h"
+#include "TimeSpan.h"
 
 #include <QObject>
 
 #include <array>
+#include <vector>
 
 class Form1;
 
@@ -30,6 +32,11 @@ public:
     // Interval requested for each timed gap, ms.
     const Samples &requested() const { return requested_; }
 
+    // |actual - requested| of the gaps that no stall touched. A stall delays
+    // the tick that ends a gap; the lane's timer then keeps to its schedule,
+    // so the lane's next gap comes short by as much: both are left out.
+    Samples deviationsOutside(const std::vector<TimeSpan> &stalls) const;
+
 signals:
     void ticked(int total);
 
@@ -40,6 +47,12 @@ private:
         int ticks = 0;
     };
 
+    struct Gap {
+        int lane;
+        TimeSpan span;
+        double deviation; // ms
+    };
+
     void onTick(int lane);
 
     Form1 &form_;
@@ -48,4 +61,5 @@ private:
     Samples deviations_;
     Samples lateness_;
     Samples requested_;
+    std::vector<Gap> gaps_;
 };
