@@ -13,4 +13,7 @@ inline constexpr ColorValue FaceColor = 0x8000000F;
 inline constexpr ColorValue IdleColor = 0xC0C0C0; // light grey
 inline constexpr ColorValue LitColor = 0x0000FF;  // red
 
-inline constexpr bool isSystemColor(ColorValue value) { return (value & 0x80000000u) != 0; }
+inline constexpr bool isSystemColor(ColorValue value)
+{
+    return (value & 0x80000000u) != 0;
+}

@@ -24,13 +24,13 @@ struct ControlDeclaration
     int height = 0;
     int tabIndex = -1; // -1: no place in the tab order
     FontChoice font = FontChoice::Default;
-    bool graphical = false;         // buttons: fill the face with BackColor
-    ColorValue backColor = FaceColor; // buttons
-    bool isDefault = false;         // buttons: Enter activates it
-    bool centered = false;          // labels
-    bool bordered = false;          // labels
-    qint32 interval = 0;            // timers
-    bool enabled = true;            // timers
+    bool graphical = false;                      // buttons: fill the face with BackColor
+    ColorValue backColor = FaceColor;            // buttons
+    bool isDefault = false;                      // buttons: Enter activates it
+    bool centered = false;                       // labels
+    bool bordered = false;                       // labels
+    qint32 interval = 0;                         // timers
+    bool enabled = true;                         // timers
     const char *accessibleName = nullptr;        // where the caption does not name it
     const char *accessibleDescription = nullptr; // what the control is for
 };

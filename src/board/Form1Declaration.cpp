@@ -9,8 +9,8 @@ namespace {
 using K = ControlKind;
 using F = FontChoice;
 
-constexpr ControlDeclaration lane(const char *name, const char *caption, int left, int top,
-                                  int tab, ColorValue back = FaceColor, bool isDefault = false)
+constexpr ControlDeclaration lane(const char *name, const char *caption, int left, int top, int tab,
+                                  ColorValue back = FaceColor, bool isDefault = false)
 {
     ControlDeclaration d{K::CommandButton, name, "Frame1", caption, left, top, 1335, 1215, tab};
     d.font = F::LaneLetter;
@@ -71,8 +71,8 @@ constexpr std::array<ControlDeclaration, 22> controls{{
     counter("Label2", 3840, 14, "Errori"),
 }};
 
-constexpr FormDeclaration form1{"Form1", "Form1", 7035, 5760, true, controls.data(),
-                                int(controls.size())};
+constexpr FormDeclaration form1{
+    "Form1", "Form1", 7035, 5760, true, controls.data(), int(controls.size())};
 
 } // namespace
 

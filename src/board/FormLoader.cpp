@@ -100,8 +100,8 @@ QWidget *FormLoader::load(QWidget &form, const FormDeclaration &declaration)
         if (!widget)
             continue;
         byName.insert(widget->objectName(), widget);
-        widget->setGeometry(d.left / TwipsPerPixel, d.top / TwipsPerPixel,
-                            d.width / TwipsPerPixel, d.height / TwipsPerPixel);
+        widget->setGeometry(d.left / TwipsPerPixel, d.top / TwipsPerPixel, d.width / TwipsPerPixel,
+                            d.height / TwipsPerPixel);
         widget->setFont(fontFor(d.font, widget->font()));
         if (d.accessibleName)
             widget->setAccessibleName(QString::fromUtf8(d.accessibleName));

@@ -2,8 +2,7 @@
 
 RuntimeError::RuntimeError(int number, const QString &description)
     : std::runtime_error(description.toStdString()), number_(number), description_(description)
-{
-}
+{}
 
 RuntimeError RuntimeError::overflow()
 {

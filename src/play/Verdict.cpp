@@ -20,9 +20,10 @@ void Form1::JudgeGame()
         if (record.hitCount < band.lowest || record.hitCount > band.highest)
             continue;
         const QString prompt = QStringLiteral("Hai ottenuto un risultato di ")
-                               + Convert::toText(record.hitCount) + QStringLiteral(" punti su 100");
+            + Convert::toText(record.hitCount) + QStringLiteral(" punti su 100");
         // A single OK button: the style is the icon's value added to 0.
-        const int answer = toolkit().messageBox(prompt, band.icon + 0, QString::fromUtf8(band.title));
+        const int answer
+            = toolkit().messageBox(prompt, band.icon + 0, QString::fromUtf8(band.title));
         if (answer == Toolkit::OkButton)
             toolkit().end();
     }

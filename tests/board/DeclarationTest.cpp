@@ -60,6 +60,7 @@ void DeclarationTest::controls_data()
     QTest::addColumn<bool>("bold");
 
     const QString v = "Verdana", c = "Comic Sans MS";
+    // clang-format off
     QTest::newRow("Command1") << "Command1" << QRect(104, 16, 89, 81) << "W" << v << 27 << true;
     QTest::newRow("Command2") << "Command2" << QRect(104, 104, 89, 81) << "S" << v << 27 << true;
     QTest::newRow("Command3") << "Command3" << QRect(104, 192, 89, 81) << "X" << v << 27 << true;
@@ -75,6 +76,7 @@ void DeclarationTest::controls_data()
     QTest::newRow("Check6") << "Check6" << QRect(376, 192, 25, 25) << "" << "" << 0 << false;
     QTest::newRow("Label1") << "Label1" << QRect(104, 296, 89, 33) << "0" << c << 19 << false;
     QTest::newRow("Label2") << "Label2" << QRect(256, 296, 89, 33) << "0" << c << 19 << false;
+    // clang-format on
 }
 
 void DeclarationTest::controls()
@@ -123,11 +125,10 @@ void DeclarationTest::creationOrder()
         if (!child->objectName().isEmpty())
             order << child->objectName();
     }
-    const QStringList expected{"Command1", "Command2", "Command3", "Command4", "Command5",
-                               "Command6", "Command7", "Timer1",   "Timer2",   "Timer3",
-                               "Timer4",   "Timer5",   "Timer6",   "Check1",   "Check2",
-                               "Check3",   "Check4",   "Check5",   "Check6",   "Label1",
-                               "Label2"};
+    const QStringList expected{
+        "Command1", "Command2", "Command3", "Command4", "Command5", "Command6", "Command7",
+        "Timer1",   "Timer2",   "Timer3",   "Timer4",   "Timer5",   "Timer6",   "Check1",
+        "Check2",   "Check3",   "Check4",   "Check5",   "Check6",   "Label1",   "Label2"};
     QCOMPARE(order, expected);
 }
 

@@ -16,7 +16,8 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_M)
+        if (event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_M)
             ++presses;
         return false;
     }
@@ -87,9 +88,12 @@ void KeyPreviewTest::enter_data()
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QString>("clicked");
 
-    QTest::newRow("on a check box: the default button") << "Check3" << "Command1";
-    QTest::newRow("on a lane button: that button") << "Command4" << "Command4";
-    QTest::newRow("on Via: Via") << "Command7" << "Command7";
+    QTest::newRow("on a check box: the default button") << "Check3"
+                                                        << "Command1";
+    QTest::newRow("on a lane button: that button") << "Command4"
+                                                   << "Command4";
+    QTest::newRow("on Via: Via") << "Command7"
+                                 << "Command7";
 }
 
 void KeyPreviewTest::enter()

@@ -56,11 +56,16 @@ void BumpCounterTest::bumps_data()
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
 
-    QTest::newRow("0 to 1") << "0" << "1";
-    QTest::newRow("9 to 10") << "9" << "10";
-    QTest::newRow("99 to 100") << "99" << "100";
-    QTest::newRow("negative to 0") << "-1" << "0";
-    QTest::newRow("up to the 32-bit limit") << "2147483646" << "2147483647";
+    QTest::newRow("0 to 1") << "0"
+                            << "1";
+    QTest::newRow("9 to 10") << "9"
+                             << "10";
+    QTest::newRow("99 to 100") << "99"
+                               << "100";
+    QTest::newRow("negative to 0") << "-1"
+                                   << "0";
+    QTest::newRow("up to the 32-bit limit") << "2147483646"
+                                            << "2147483647";
 }
 
 void BumpCounterTest::bumps()
@@ -111,8 +116,10 @@ void BumpCounterTest::errorInATickIsReportedAndEndsTheProgram_data()
     QTest::addColumn<QString>("misses");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("overflow") << "2147483647" << "run-time error 6: Overflow";
-    QTest::newRow("no number") << "tre" << "run-time error 13: Tipo non corrispondente";
+    QTest::newRow("overflow") << "2147483647"
+                              << "run-time error 6: Overflow";
+    QTest::newRow("no number") << "tre"
+                               << "run-time error 13: Tipo non corrispondente";
 }
 
 void BumpCounterTest::errorInATickIsReportedAndEndsTheProgram()

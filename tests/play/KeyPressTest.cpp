@@ -33,6 +33,7 @@ void KeyPressTest::laneKeys_data()
     QTest::addColumn<int>("interval");
 
     // A hit's new interval is scripted to 50 ms (r = 0.25); lanes start at 100 ms.
+    // clang-format off
     QTest::newRow("W on red: hit") << int('W') << 1 << LitColor << "1" << "0" << IdleColor << 1 << 50;
     QTest::newRow("w on red: hit") << int('w') << 1 << LitColor << "1" << "0" << IdleColor << 1 << 50;
     QTest::newRow("S on grey: miss") << int('S') << 2 << IdleColor << "0" << "1" << IdleColor << 1 << 100;
@@ -45,6 +46,7 @@ void KeyPressTest::laneKeys_data()
     QTest::newRow("k on grey M button: miss") << int('k') << 5 << IdleColor << "0" << "1" << IdleColor << 1 << 100;
     QTest::newRow("M on red K button: hit") << int('M') << 6 << LitColor << "1" << "0" << IdleColor << 1 << 50;
     QTest::newRow("m on button face: nothing") << int('m') << 6 << FaceColor << "0" << "0" << FaceColor << 0 << 100;
+    // clang-format on
 }
 
 void KeyPressTest::laneKeys()
@@ -87,6 +89,7 @@ void KeyPressTest::otherCodesDoNothing_data()
 {
     QTest::addColumn<int>("code");
 
+    // clang-format off
     QTest::newRow("NUL") << 0;
     QTest::newRow("Enter") << 13;
     QTest::newRow("space") << 32;
@@ -97,6 +100,7 @@ void KeyPressTest::otherCodesDoNothing_data()
     QTest::newRow("W + 256") << int('W') + 256;
     QTest::newRow("e grave") << 0xE8;
     QTest::newRow("highest code") << 0xFFFF;
+    // clang-format on
 }
 
 void KeyPressTest::otherCodesDoNothing()

@@ -29,6 +29,7 @@ void TickCycleTest::tickTable_data()
     QTest::addColumn<int>("intervalAfter");
 
     // The interval drawn at a time-out is scripted to 50 ms (r = 0.25).
+    // clang-format off
     QTest::newRow("count 0 only counts") << 2 << 0 << false << FaceColor << 1 << FaceColor << "0" << 100;
     QTest::newRow("count 8 only counts") << 4 << 8 << false << FaceColor << 9 << FaceColor << "0" << 100;
     QTest::newRow("count 9 lights") << 3 << 9 << false << FaceColor << 10 << LitColor << "0" << 100;
@@ -43,6 +44,7 @@ void TickCycleTest::tickTable_data()
     QTest::newRow("flag at count 9 does not light") << 3 << 9 << true << IdleColor << 1 << IdleColor << "0" << 100;
     QTest::newRow("flag at count 13 does not time out") << 6 << 13 << true << IdleColor << 1 << IdleColor << "0" << 100;
     QTest::newRow("flag at count 11 keeps the colour") << 2 << 11 << true << LitColor << 1 << LitColor << "0" << 100;
+    // clang-format on
 }
 
 void TickCycleTest::tickTable()

@@ -33,6 +33,7 @@ void VerdictTest::bands_data()
                   b5 = "EHI... MA SEI NORMALE!", b6 = "HAI MAI PENSATO DI BATTERE A MACCHINA?",
                   b7 = "HMMM... DAVVERO NIENTE MALE!", b8 = "ANCHE TU HAI STUDIATO DA HOKUTO, EH?",
                   b9 = "KEN... MA SEI TU??", b10 = "ARGH... BASTA, MI ARRENDO!";
+    // clang-format off
     QTest::newRow("0 hits") << 0 << 100 << b1 << 16;
     QTest::newRow("4 hits") << 4 << 96 << b1 << 16;
     QTest::newRow("5 hits") << 5 << 95 << b2 << 16;
@@ -50,6 +51,7 @@ void VerdictTest::bands_data()
     QTest::newRow("85 hits") << 85 << 15 << b10 << 64;
     QTest::newRow("100 hits") << 100 << 0 << b10 << 64;
     QTest::newRow("total past 100") << 62 << 45 << b8 << 64;
+    // clang-format on
 }
 
 void VerdictTest::bands()
@@ -143,9 +145,11 @@ void VerdictTest::unreadableCounters_data()
     QTest::addColumn<QString>("hits");
     QTest::addColumn<QString>("misses");
 
+    // clang-format off
     QTest::newRow("hits past 16 bits") << "40000" << "0";
     QTest::newRow("sum past 16 bits") << "20000" << "20000";
     QTest::newRow("misses no number") << "0" << "cento";
+    // clang-format on
 }
 
 void VerdictTest::unreadableCounters()

@@ -48,15 +48,15 @@ CommandButton *Board::button(int lane) const
 
 CheckBox *Board::flag(int lane) const
 {
-    CheckBox *flags[] = {form.Check1, form.Check2, form.Check3,
-                         form.Check4, form.Check5, form.Check6};
+    CheckBox *flags[]
+        = {form.Check1, form.Check2, form.Check3, form.Check4, form.Check5, form.Check6};
     return flags[lane - 1];
 }
 
 Timer *Board::timer(int lane) const
 {
-    Timer *timers[] = {form.Timer1, form.Timer2, form.Timer3,
-                       form.Timer4, form.Timer5, form.Timer6};
+    Timer *timers[]
+        = {form.Timer1, form.Timer2, form.Timer3, form.Timer4, form.Timer5, form.Timer6};
     return timers[lane - 1];
 }
 
