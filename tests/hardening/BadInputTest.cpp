@@ -85,10 +85,11 @@ void BadInputTest::everyCharacterCode_data()
     QTest::addColumn<bool>("lanesLit");
     for (const bool lit : {false, true}) {
         for (int first = 0; first < 0x10000; first += 0x1000) {
-            const QString name = QStringLiteral("%1-%2 %3")
-                                     .arg(first, 4, 16, QLatin1Char('0'))
-                                     .arg(first + 0xfff, 4, 16, QLatin1Char('0'))
-                                     .arg(lit ? QStringLiteral("lanes lit") : QStringLiteral("before Via"));
+            const QString name
+                = QStringLiteral("%1-%2 %3")
+                      .arg(first, 4, 16, QLatin1Char('0'))
+                      .arg(first + 0xfff, 4, 16, QLatin1Char('0'))
+                      .arg(lit ? QStringLiteral("lanes lit") : QStringLiteral("before Via"));
             QTest::newRow(qPrintable(name)) << first << first + 0xfff << lit;
         }
     }
@@ -110,18 +111,20 @@ void BadInputTest::everyCharacterCode()
         const Snapshot after(board);
 
         const int lane = laneOf(code);
-        const auto context = [&] { return qPrintable(QStringLiteral("code %1").arg(code)); };
+        const QByteArray context = QByteArray("code ") + QByteArray::number(code);
         if (lane == 0) {
             // Nothing of the game moves. Space toggles the focused check box,
             // as a check box does; nothing else changes a flag.
-            QVERIFY2(after.hits == before.hits && after.misses == before.misses, context());
-            QVERIFY2(after.colors == before.colors, context());
-            QVERIFY2(after.counts == before.counts && after.intervals == before.intervals, context());
+            QVERIFY2(after.hits == before.hits && after.misses == before.misses,
+                     context.constData());
+            QVERIFY2(after.colors == before.colors, context.constData());
+            QVERIFY2(after.counts == before.counts && after.intervals == before.intervals,
+                     context.constData());
             for (int n = 1; n <= 6; ++n) {
                 const bool toggled = key == Qt::Key_Space && target == board.flag(n);
-                QVERIFY2(after.flags.at(n - 1) == (toggled ? 1 - before.flags.at(n - 1)
-                                                             : before.flags.at(n - 1)),
-                         context());
+                QVERIFY2(after.flags.at(n - 1)
+                             == (toggled ? 1 - before.flags.at(n - 1) : before.flags.at(n - 1)),
+                         context.constData());
             }
             continue;
         }
@@ -130,10 +133,10 @@ void BadInputTest::everyCharacterCode()
         const ColorValue color = before.colors.at(lane - 1);
         const int hits = color == LitColor ? 1 : 0;
         const int misses = color == IdleColor ? 1 : 0;
-        QVERIFY2(after.hits == before.hits + hits, context());
-        QVERIFY2(after.misses == before.misses + misses, context());
+        QVERIFY2(after.hits == before.hits + hits, context.constData());
+        QVERIFY2(after.misses == before.misses + misses, context.constData());
         if (hits + misses > 0)
-            QVERIFY2(after.flags.at(lane - 1) == 1, context());
+            QVERIFY2(after.flags.at(lane - 1) == 1, context.constData());
     }
     // Before "Via" the only counting key is M, on the grey "K" button: twice.
     if (!lanesLit && first == 0) {

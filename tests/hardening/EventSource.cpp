@@ -53,9 +53,9 @@ char16_t EventSource::laneKey(const LaneModel &model)
 
 char16_t EventSource::otherKey()
 {
-    static constexpr char16_t common[] = {u' ', u' ', u' ', u'\r', u'\x1b', u'a', u'j',
-                                          u'Q', u'1', u'0', u'.', u'-', u'+', u'=', u'z',
-                                          u'\u00e8', u'\u00f2'};
+    static constexpr char16_t common[]
+        = {u' ', u' ', u' ', u'\r', u'\x1b', u'a', u'j',      u'Q',     u'1',
+           u'0', u'.', u'-', u'+',  u'=',    u'z', u'\u00e8', u'\u00f2'};
     if (below(5))
         return common[below(int(std::size(common)))];
     // Any other 16-bit code, a lone surrogate included.

@@ -18,8 +18,7 @@ public:
     // often that key is aimed at a lit lane.
     explicit EventSource(quint64 seed)
         : engine_(seed), keyRate_(20 + below(280)), skill_(below(101)), answersOk_(below(2) == 0)
-    {
-    }
+    {}
 
     ModelEvent next(const LaneModel &model);
 
@@ -29,7 +28,7 @@ private:
     char16_t otherKey();
 
     std::mt19937_64 engine_;
-    int keyRate_; // lane keys per thousand events
-    int skill_;   // percent of lane keys aimed at a lit lane, when one is lit
+    int keyRate_;    // lane keys per thousand events
+    int skill_;      // percent of lane keys aimed at a lit lane, when one is lit
     bool answersOk_; // whether the player ever answers a verdict box with OK
 };

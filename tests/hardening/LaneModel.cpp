@@ -112,8 +112,9 @@ void LaneModel::judge()
     };
     for (const Band &band : bands) {
         if (hits_ < band.below) {
-            boxes_.append({QStringLiteral("Hai ottenuto un risultato di %1 punti su 100").arg(hits_),
-                           band.style, QString::fromUtf8(band.title)});
+            boxes_.append(
+                {QStringLiteral("Hai ottenuto un risultato di %1 punti su 100").arg(hits_),
+                 band.style, QString::fromUtf8(band.title)});
             ended_ = answer_ == 1;
             return;
         }

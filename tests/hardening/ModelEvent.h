@@ -1,7 +1,7 @@
 #pragma once
 
-#include <Qt>
 #include <QString>
+#include <Qt>
 
 // One step of a randomized game: what the player, the clock or the test does.
 struct ModelEvent

@@ -100,36 +100,57 @@ QString ModelRun::difference()
         const int interval = board_.timer(n)->Interval();
         const bool enabled = board_.timer(n)->Enabled();
         if (tickCount != expected.tickCount)
-            found << QStringLiteral("lane %1 tickCount %2, model %3").arg(n).arg(tickCount).arg(expected.tickCount);
+            found << QStringLiteral("lane %1 tickCount %2, model %3")
+                         .arg(n)
+                         .arg(tickCount)
+                         .arg(expected.tickCount);
         if (color != expected.color)
-            found << QStringLiteral("Command%1 BackColor %2, model %3").arg(n).arg(hex(color), hex(expected.color));
+            found << QStringLiteral("Command%1 BackColor %2, model %3")
+                         .arg(n)
+                         .arg(hex(color), hex(expected.color));
         if (flag != expected.flag)
-            found << QStringLiteral("Check%1 Value %2, model %3").arg(n).arg(flag).arg(expected.flag);
+            found
+                << QStringLiteral("Check%1 Value %2, model %3").arg(n).arg(flag).arg(expected.flag);
         if (interval != expected.interval)
-            found << QStringLiteral("Timer%1 Interval %2, model %3").arg(n).arg(interval).arg(expected.interval);
+            found << QStringLiteral("Timer%1 Interval %2, model %3")
+                         .arg(n)
+                         .arg(interval)
+                         .arg(expected.interval);
         if (enabled != expected.enabled)
-            found << QStringLiteral("Timer%1 Enabled %2, model %3").arg(n).arg(enabled).arg(expected.enabled);
+            found << QStringLiteral("Timer%1 Enabled %2, model %3")
+                         .arg(n)
+                         .arg(enabled)
+                         .arg(expected.enabled);
     }
     if (board_.hits() != QString::number(model_.hits()))
         found << QStringLiteral("Label1 \"%1\", model %2").arg(board_.hits()).arg(model_.hits());
     if (board_.misses() != QString::number(model_.misses()))
-        found << QStringLiteral("Label2 \"%1\", model %2").arg(board_.misses()).arg(model_.misses());
+        found
+            << QStringLiteral("Label2 \"%1\", model %2").arg(board_.misses()).arg(model_.misses());
 
     const auto &boxes = model_.boxes();
     if (board_.boxes.size() != boxes.size()) {
-        found << QStringLiteral("%1 verdict boxes, model %2").arg(board_.boxes.size()).arg(boxes.size());
+        found << QStringLiteral("%1 verdict boxes, model %2")
+                     .arg(board_.boxes.size())
+                     .arg(boxes.size());
     } else if (!boxes.isEmpty()) {
         const ShownBox &shown = board_.boxes.last();
         const LaneModel::Box &box = boxes.last();
         if (shown.prompt != box.prompt || shown.style != box.style || shown.title != box.title)
             found << QStringLiteral("box \"%1\" %2 \"%3\", model \"%4\" %5 \"%6\"")
-                         .arg(shown.prompt).arg(shown.style).arg(shown.title)
-                         .arg(box.prompt).arg(box.style).arg(box.title);
+                         .arg(shown.prompt)
+                         .arg(shown.style)
+                         .arg(shown.title)
+                         .arg(box.prompt)
+                         .arg(box.style)
+                         .arg(box.title);
     }
     const bool ended = board_.endedWith.has_value();
     if (ended != model_.ended() || (ended && *board_.endedWith != 0))
         found << QStringLiteral("ended %1 (status %2), model %3")
-                     .arg(ended).arg(board_.endedWith.value_or(-1)).arg(model_.ended());
+                     .arg(ended)
+                     .arg(board_.endedWith.value_or(-1))
+                     .arg(model_.ended());
     return found.join(QStringLiteral("; "));
 }
 

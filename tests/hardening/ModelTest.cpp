@@ -27,7 +27,7 @@ private:
 
 namespace {
 
-quint64 seedFromEnvironment(const char *name, quint64 fallback)
+quint64 numberFromEnvironment(const char *name, quint64 fallback)
 {
     bool ok = false;
     const quint64 value = qEnvironmentVariable(name).toULongLong(&ok);
@@ -38,9 +38,9 @@ quint64 seedFromEnvironment(const char *name, quint64 fallback)
 
 void ModelTest::randomGamesAgreeWithTheModel()
 {
-    const quint64 seed = seedFromEnvironment(
-        "RIFLESSI_MODEL_SEED", quint64(QDateTime::currentMSecsSinceEpoch()));
-    const quint64 eventsPerRun = seedFromEnvironment("RIFLESSI_MODEL_EVENTS", 250000);
+    const quint64 seed = numberFromEnvironment("RIFLESSI_MODEL_SEED",
+                                               quint64(QDateTime::currentMSecsSinceEpoch()));
+    const quint64 eventsPerRun = numberFromEnvironment("RIFLESSI_MODEL_EVENTS", 250000);
     qInfo("model seed %llu (RIFLESSI_MODEL_SEED=%llu repeats this run)", seed, seed);
 
     std::mt19937_64 master(seed);
@@ -58,7 +58,9 @@ void ModelTest::randomGamesAgreeWithTheModel()
         const QString atLoad = run.difference();
         if (!atLoad.isEmpty())
             QFAIL(qPrintable(QStringLiteral("model seed %1, game %2: after load: %3")
-                                 .arg(seed).arg(games).arg(atLoad)));
+                                 .arg(seed)
+                                 .arg(games)
+                                 .arg(atLoad)));
 
         QList<ModelEvent> events;
         while (events.size() < length && !run.model().ended()) {
@@ -72,19 +74,26 @@ void ModelTest::randomGamesAgreeWithTheModel()
             int replays = 0;
             const QList<ModelEvent> shortest = shrink(setup, events, replays);
             const auto shown = ModelRun::replay(setup, shortest);
-            QString report = QStringLiteral("model seed %1, game %2 (random seed %3, box answer %4): "
-                                            "the window and the model differ after %5 events; "
-                                            "shrunk in %6 replays to %7 events that show it:\n")
-                                 .arg(seed).arg(games).arg(setup.randomSeed).arg(setup.boxAnswer)
-                                 .arg(events.size()).arg(replays).arg(shortest.size());
+            QString report
+                = QStringLiteral("model seed %1, game %2 (random seed %3, box answer %4): "
+                                 "the window and the model differ after %5 events; "
+                                 "shrunk in %6 replays to %7 events that show it:\n")
+                      .arg(seed)
+                      .arg(games)
+                      .arg(setup.randomSeed)
+                      .arg(setup.boxAnswer)
+                      .arg(events.size())
+                      .arg(replays)
+                      .arg(shortest.size());
             // Repeated events are written once, with their number.
             for (qsizetype i = 0, step = 1; i < shortest.size(); ++step) {
                 const QString line = shortest.at(i).describe();
                 qsizetype same = 1;
                 while (i + same < shortest.size() && shortest.at(i + same).describe() == line)
                     ++same;
-                report += same == 1 ? QStringLiteral("  %1. %2\n").arg(step).arg(line)
-                                    : QStringLiteral("  %1. %2 times: %3\n").arg(step).arg(same).arg(line);
+                report += same == 1
+                    ? QStringLiteral("  %1. %2\n").arg(step).arg(line)
+                    : QStringLiteral("  %1. %2 times: %3\n").arg(step).arg(same).arg(line);
                 i += same;
             }
             report += QStringLiteral("difference: %1").arg(shown ? shown->difference : difference);

@@ -9,8 +9,8 @@ StreamRandom::StreamRandom(quint64 seed)
           0.04999999701976776f, // just below 0.05: floors to 9
           0.05f,                // floors to 10, the smallest accepted value
           0.5f,
-          0.99499994f,          // floors to 198
-          0.99999994f,          // the largest float below 1: floors to 199
+          0.99499994f, // floors to 198
+          0.99999994f, // the largest float below 1: floors to 199
       }
 {
     std::shuffle(edges_.begin(), edges_.end(), engine_);
