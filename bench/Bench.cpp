@@ -171,7 +171,7 @@ void Bench::measureIdle(Report &report)
             .arg(options_.idleMs / 1000.0, 0, 'g', 3),
         counter.timerEvents(), QString(), 0, 0);
     report.addDetail(QStringLiteral("event loop wake-ups while idle"),
-        QStringLiteral("%1 (one of them the end of the wait)").arg(counter.loopWakeups()));
+        QStringLiteral("%1, of which the wait itself makes 2 (its start and its end)").arg(counter.loopWakeups()));
     for (auto it = counter.receivers().cbegin(); it != counter.receivers().cend(); ++it)
         report.addDetail(QStringLiteral("  timer events to"),
             QStringLiteral("%1: %2").arg(it.key()).arg(it.value()));
