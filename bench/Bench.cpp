@@ -47,9 +47,7 @@ QString milliseconds(double value)
 } // namespace
 
 Bench::Bench(Toolkit &toolkit, const BenchOptions &options)
-    : toolkit_(toolkit)
-    , options_(options)
-    , form_(toolkit)
+    : toolkit_(toolkit), options_(options), form_(toolkit)
 {
     toolkit_.setMessageBox([this](const QString &, int, const QString &) {
         ++verdicts_;
@@ -97,8 +95,8 @@ void Bench::measureStartup(Report &report)
     const QString program = QCoreApplication::applicationFilePath();
     // The game, the floor (an empty window) and, for reference, a window that
     // draws text in the board's two fonts.
-    const QStringList kinds { QStringLiteral("game"), QStringLiteral("empty"),
-        QStringLiteral("text") };
+    const QStringList kinds{QStringLiteral("game"), QStringLiteral("empty"),
+                            QStringLiteral("text")};
     std::vector<double> startup[3];
     std::vector<double> peak[3];
     QStringList failures;
@@ -129,9 +127,10 @@ void Bench::measureStartup(Report &report)
         rssRatio = median(peak[0]) / median(peak[1]);
     }
     report.addFigure(QStringLiteral("startup_ratio"),
-        QStringLiteral("start-up time / empty window"), startupRatio, QString(), 1.15, 3);
+                     QStringLiteral("start-up time / empty window"), startupRatio, QString(), 1.15,
+                     3);
     report.addFigure(QStringLiteral("rss_ratio"), QStringLiteral("peak memory / empty window"),
-        rssRatio, QString(), 1.15, 3);
+                     rssRatio, QString(), 1.15, 3);
 
     for (int kind = 0; kind < int(kinds.size()); ++kind) {
         if (startup[kind].empty())
@@ -144,13 +143,13 @@ void Bench::measureStartup(Report &report)
     }
     if (!startup[0].empty() && !startup[2].empty())
         report.addDetail(QStringLiteral("game / text window"),
-            QStringLiteral("start-up %1, peak memory %2")
-                .arg(median(startup[0]) / median(startup[2]), 0, 'f', 3)
-                .arg(median(peak[0]) / median(peak[2]), 0, 'f', 3));
+                         QStringLiteral("start-up %1, peak memory %2")
+                             .arg(median(startup[0]) / median(startup[2]), 0, 'f', 3)
+                             .arg(median(peak[0]) / median(peak[2]), 0, 'f', 3));
     report.addDetail(QStringLiteral("load during the start-up runs"),
-        QStringLiteral("%1 -> %2")
-            .arg(before.loadAverage, 0, 'f', 2)
-            .arg(after.loadAverage, 0, 'f', 2));
+                     QStringLiteral("%1 -> %2")
+                         .arg(before.loadAverage, 0, 'f', 2)
+                         .arg(after.loadAverage, 0, 'f', 2));
 }
 
 void Bench::measureIdle(Report &report)
@@ -167,14 +166,15 @@ void Bench::measureIdle(Report &report)
     counter.stop();
 
     report.addFigure(QStringLiteral("idle_wakeups"),
-        QStringLiteral("timer events, %1 s before \"Via\"")
-            .arg(options_.idleMs / 1000.0, 0, 'g', 3),
-        counter.timerEvents(), QString(), 0, 0);
+                     QStringLiteral("timer events, %1 s before \"Via\"")
+                         .arg(options_.idleMs / 1000.0, 0, 'g', 3),
+                     counter.timerEvents(), QString(), 0, 0);
     report.addDetail(QStringLiteral("event loop wake-ups while idle"),
-        QStringLiteral("%1, of which the wait itself makes 2 (its start and its end)").arg(counter.loopWakeups()));
+                     QStringLiteral("%1, of which the wait itself makes 2 (its start and its end)")
+                         .arg(counter.loopWakeups()));
     for (auto it = counter.receivers().cbegin(); it != counter.receivers().cend(); ++it)
         report.addDetail(QStringLiteral("  timer events to"),
-            QStringLiteral("%1: %2").arg(it.key()).arg(it.value()));
+                         QStringLiteral("%1: %2").arg(it.key()).arg(it.value()));
 }
 
 void Bench::measureKeys(Report &report)
@@ -196,8 +196,9 @@ void Bench::measureKeys(Report &report)
         const Lane &lane = LaneTable.at(std::size_t(hit % LaneCount));
         CommandButton *button = form_.*lane.button;
 
-        // Light the lane as its timer would: ten ticks from the flag step on,
-        // then let the red face reach the screen.
+        // Light the lane as its timer would: ten ticks, the first of which
+        // restarts the count after the last press; then let the red face
+        // reach the screen.
         int paints = watcher.finished(button, QEvent::Paint);
         for (int tick = 0; tick < LightTick; ++tick)
             emit(form_.*lane.timer)->tick();
@@ -229,22 +230,24 @@ void Bench::measureKeys(Report &report)
     gameEnded(report, QStringLiteral("the key presses"));
 
     const bool measured = keyToPaint.count() > 0;
-    report.addFigure(QStringLiteral("key_to_paint_median_ms"),
-        QStringLiteral("key to button painted, median"),
+    report.addFigure(
+        QStringLiteral("key_to_paint_median_ms"), QStringLiteral("key to button painted, median"),
         measured ? std::optional(keyToPaint.median()) : std::nullopt, QStringLiteral("ms"), 1, 3);
     report.addFigure(QStringLiteral("key_to_paint_p99_ms"),
-        QStringLiteral("key to button painted, p99"),
-        measured ? std::optional(keyToPaint.percentile(99)) : std::nullopt, QStringLiteral("ms"), 4,
-        3);
-    report.addDetail(QStringLiteral("hits timed"),
+                     QStringLiteral("key to button painted, p99"),
+                     measured ? std::optional(keyToPaint.percentile(99)) : std::nullopt,
+                     QStringLiteral("ms"), 4, 3);
+    report.addDetail(
+        QStringLiteral("hits timed"),
         QStringLiteral("%1 (max %2)").arg(keyToPaint.count()).arg(milliseconds(keyToPaint.max())));
     if (keyToFrame.count() > 0)
-        report.addDetail(QStringLiteral("key to frame flushed, median / p99"),
+        report.addDetail(
+            QStringLiteral("key to frame flushed, median / p99"),
             QStringLiteral("%1 / %2 (%3 frames)")
                 .arg(milliseconds(keyToFrame.median()), milliseconds(keyToFrame.percentile(99)))
                 .arg(keyToFrame.count()));
-    report.addDetail(
-        QStringLiteral("during the key presses"), CpuContention::describe(before, after));
+    report.addDetail(QStringLiteral("during the key presses"),
+                     CpuContention::describe(before, after));
     report.addDetail(QStringLiteral("machine stalls during the key presses"), stalls.describe());
     if (unlit + unpainted + unscored > 0)
         report.addNote(QStringLiteral("key presses: %1 lanes did not light, %2 hits painted "
@@ -279,11 +282,12 @@ void Bench::measureTicks(Report &report)
         const StallMonitor stalls;
         loop.exec();
         report.addDetail(QStringLiteral("during the ticks"),
-            CpuContention::describe(before, CpuContention::read()));
+                         CpuContention::describe(before, CpuContention::read()));
         report.addDetail(QStringLiteral("machine stalls during the ticks"), stalls.describe());
         const Samples clean = meter.deviationsOutside(stalls.stalls());
         if (clean.count() > 0)
-            report.addDetail(QStringLiteral("tick |dev| outside stalls, mean / p99"),
+            report.addDetail(
+                QStringLiteral("tick |dev| outside stalls, mean / p99"),
                 QStringLiteral("%1 / %2 (%3 of %4 gaps)")
                     .arg(milliseconds(clean.mean()), milliseconds(clean.percentile(99)))
                     .arg(clean.count())
@@ -295,22 +299,23 @@ void Bench::measureTicks(Report &report)
 
     const Samples &deviations = meter.deviations();
     const bool measured = deviations.count() > 0;
-    report.addFigure(QStringLiteral("tick_dev_mean_ms"),
-        QStringLiteral("tick |actual - requested|, mean"),
+    report.addFigure(
+        QStringLiteral("tick_dev_mean_ms"), QStringLiteral("tick |actual - requested|, mean"),
         measured ? std::optional(deviations.mean()) : std::nullopt, QStringLiteral("ms"), 0.5, 3);
     report.addFigure(QStringLiteral("tick_dev_p99_ms"),
-        QStringLiteral("tick |actual - requested|, p99"),
-        measured ? std::optional(deviations.percentile(99)) : std::nullopt, QStringLiteral("ms"), 2,
-        3);
+                     QStringLiteral("tick |actual - requested|, p99"),
+                     measured ? std::optional(deviations.percentile(99)) : std::nullopt,
+                     QStringLiteral("ms"), 2, 3);
     report.addDetail(QStringLiteral("tick gaps timed"),
-        QStringLiteral("%1 on %2 lanes, requested %3 ms on average")
-            .arg(deviations.count())
-            .arg(meter.lanesTicked())
-            .arg(meter.requested().mean(), 0, 'f', 1));
+                     QStringLiteral("%1 on %2 lanes, requested %3 ms on average")
+                         .arg(deviations.count())
+                         .arg(meter.lanesTicked())
+                         .arg(meter.requested().mean(), 0, 'f', 1));
     report.addDetail(QStringLiteral("tick actual - requested"),
-        QStringLiteral("mean %1, median %2, max |dev| %3")
-            .arg(milliseconds(meter.lateness().mean()), milliseconds(meter.lateness().median()),
-                milliseconds(deviations.max())));
+                     QStringLiteral("mean %1, median %2, max |dev| %3")
+                         .arg(milliseconds(meter.lateness().mean()),
+                              milliseconds(meter.lateness().median()),
+                              milliseconds(deviations.max())));
     if (deviations.count() < options_.ticks)
         report.addNote(QStringLiteral("only %1 of %2 tick gaps were timed")
                            .arg(deviations.count())

@@ -16,7 +16,8 @@ class Toolkit;
 //
 // The verdict box is answered at once with a button other than OK, so the
 // game goes on past its hundredth hit or miss and the lanes keep ticking.
-class Bench {
+class Bench
+{
 public:
     Bench(Toolkit &toolkit, const BenchOptions &options);
 

@@ -8,13 +8,14 @@
 //
 // The bench re-executes itself as "riflessi-bench --probe game|empty|text --since NS"
 // to measure start-up in a fresh process.
-struct BenchOptions {
-    int ticks = 2400; // lane ticks timed against their requested interval
-    int hits = 600; // key presses on lit lanes timed to the button's repaint
+struct BenchOptions
+{
+    int ticks = 2400;  // lane ticks timed against their requested interval
+    int hits = 600;    // key presses on lit lanes timed to the button's repaint
     int idleMs = 5000; // waiting before "Via" while timer events are counted
     int probeRuns = 7; // fresh processes per kind of window for start-up and memory
 
-    QString probe; // "game", "empty" or "text": this process is a start-up probe
+    QString probe;    // "game", "empty" or "text": this process is a start-up probe
     qint64 since = 0; // probe: the parent's monotonic clock when it started us, ns
 
     QString error; // set when the command line is wrong

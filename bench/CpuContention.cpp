@@ -22,7 +22,7 @@ CpuContention CpuContention::read()
     CpuContention reading;
     reading.runQueueWaitNs = fieldsOf("/proc/self/schedstat").value(1).toLongLong();
     reading.loadAverage = fieldsOf("/proc/loadavg").value(0).toDouble();
-    rusage usage {};
+    rusage usage{};
     if (getrusage(RUSAGE_SELF, &usage) == 0)
         reading.involuntarySwitches = usage.ru_nivcsw;
     return reading;

@@ -5,7 +5,8 @@
 // How much this process had to wait for a CPU: a reading before and after a
 // phase shows whether other work on the machine delayed it. Figures come from
 // /proc/self/schedstat, getrusage and /proc/loadavg.
-struct CpuContention {
+struct CpuContention
+{
     qint64 runQueueWaitNs = 0; // time runnable but not running
     qint64 involuntarySwitches = 0;
     double loadAverage = 0; // one-minute load average of the machine

@@ -5,25 +5,22 @@
 #include <QEventLoop>
 #include <QTimer>
 
-PaintWatcher::PaintWatcher(QObject *parent)
-    : QObject(parent)
-{
-}
+PaintWatcher::PaintWatcher(QObject *parent) : QObject(parent) {}
 
 void PaintWatcher::watch(QObject *object, QEvent::Type type)
 {
-    records_.insert({ object, int(type) }, Record {});
+    records_.insert({object, int(type)}, Record{});
     object->installEventFilter(this);
 }
 
 int PaintWatcher::finished(const QObject *object, QEvent::Type type) const
 {
-    return records_.value({ object, int(type) }).finished;
+    return records_.value({object, int(type)}).finished;
 }
 
 qint64 PaintWatcher::lastFinishedAt(const QObject *object, QEvent::Type type) const
 {
-    return records_.value({ object, int(type) }).lastFinishedAt;
+    return records_.value({object, int(type)}).lastFinishedAt;
 }
 
 bool PaintWatcher::waitFor(const QObject *object, QEvent::Type type, int before, int timeoutMs)
@@ -35,10 +32,10 @@ bool PaintWatcher::waitFor(const QObject *object, QEvent::Type type, int before,
     guard.setSingleShot(true);
     connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
     connect(this, &PaintWatcher::eventFinished, &loop,
-        [&loop, object, type](const QObject *done, int doneType) {
-            if (done == object && doneType == int(type))
-                loop.quit();
-        });
+            [&loop, object, type](const QObject *done, int doneType) {
+                if (done == object && doneType == int(type))
+                    loop.quit();
+            });
     guard.start(timeoutMs);
     loop.exec();
     return finished(object, type) > before;
@@ -46,7 +43,7 @@ bool PaintWatcher::waitFor(const QObject *object, QEvent::Type type, int before,
 
 bool PaintWatcher::eventFilter(QObject *watched, QEvent *event)
 {
-    const Key key { watched, int(event->type()) };
+    const Key key{watched, int(event->type())};
     if (!records_.contains(key))
         return false;
     // QObject::event is public; the call reaches the widget's own handler.

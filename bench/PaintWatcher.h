@@ -11,7 +11,8 @@
 // notes the monotonic time once that returns, and stops the event there.
 // Used on Paint (a widget has finished painting) and UpdateRequest (a window
 // has painted and flushed a frame).
-class PaintWatcher : public QObject {
+class PaintWatcher : public QObject
+{
     Q_OBJECT
 
 public:
@@ -34,7 +35,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Record {
+    struct Record
+    {
         int finished = 0;
         qint64 lastFinishedAt = 0;
     };

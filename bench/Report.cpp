@@ -3,17 +3,17 @@
 #include <cmath>
 
 void Report::addFigure(const QString &key, const QString &label, std::optional<double> value,
-    const QString &unit, double goal, int decimals)
+                       const QString &unit, double goal, int decimals)
 {
     // JSON has no NaN or infinity: such a figure was not measured.
     if (value && !std::isfinite(*value))
         value.reset();
-    figures_.append({ key, label, value, unit, goal, decimals });
+    figures_.append({key, label, value, unit, goal, decimals});
 }
 
 void Report::addDetail(const QString &label, const QString &text)
 {
-    details_.append({ label, text });
+    details_.append({label, text});
 }
 
 void Report::addNote(const QString &note)

@@ -11,17 +11,15 @@
 // The bench's output: a readable table of figures against their goals, then
 // details and notes, and as the last line one JSON object of the figures.
 // A missed goal is reported, never an error.
-class Report {
+class Report
+{
 public:
-    explicit Report(const MachineInfo &machine)
-        : machine_(machine)
-    {
-    }
+    explicit Report(const MachineInfo &machine) : machine_(machine) {}
 
     // A figure with a goal ("at most goal"); `key` is its JSON name. A figure
     // that could not be measured is written as null.
     void addFigure(const QString &key, const QString &label, std::optional<double> value,
-        const QString &unit, double goal, int decimals);
+                   const QString &unit, double goal, int decimals);
     // A line of the table that is not in the JSON object.
     void addDetail(const QString &label, const QString &text);
     void addNote(const QString &note);
@@ -30,7 +28,8 @@ public:
     QString json() const;
 
 private:
-    struct Figure {
+    struct Figure
+    {
         QString key;
         QString label;
         std::optional<double> value;

@@ -3,7 +3,8 @@
 #include <vector>
 
 // A set of measured values, with the summaries the report shows.
-class Samples {
+class Samples
+{
 public:
     void add(double value) { values_.push_back(value); }
     int count() const { return int(values_.size()); }

@@ -44,7 +44,7 @@ void addText(QWidget &window)
 {
     auto *button = new QPushButton(QStringLiteral("W"), &window);
     QFont letter;
-    letter.setFamilies({ QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans") });
+    letter.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
     letter.setPixelSize(27);
     letter.setWeight(QFont::Bold);
     button->setFont(letter);
@@ -52,7 +52,7 @@ void addText(QWidget &window)
 
     auto *label = new QLabel(QStringLiteral("0"), &window);
     QFont counter;
-    counter.setFamilies({ QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue") });
+    counter.setFamilies({QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue")});
     counter.setPixelSize(19);
     label->setFont(counter);
     label->setAlignment(Qt::AlignCenter);
@@ -66,8 +66,8 @@ int report(qint64 since, qint64 firstFrame)
         return 1;
     }
     std::printf("probe startup_ns=%lld vmhwm_kib=%lld\n",
-        static_cast<long long>(firstFrame - since),
-        static_cast<long long>(StartupProbe::peakResidentKib()));
+                static_cast<long long>(firstFrame - since),
+                static_cast<long long>(StartupProbe::peakResidentKib()));
     std::fflush(stdout);
     return 0;
 }
@@ -87,21 +87,22 @@ int StartupProbe::runChild(int &argc, char **argv, const QString &kind, qint64 s
     QWidget window;
     const FormDeclaration &declaration = form1Declaration();
     window.setWindowTitle(QStringLiteral("Form1"));
-    window.resize(
-        declaration.clientWidth / TwipsPerPixel, declaration.clientHeight / TwipsPerPixel);
+    window.resize(declaration.clientWidth / TwipsPerPixel,
+                  declaration.clientHeight / TwipsPerPixel);
     if (kind == QLatin1String("text"))
         addText(window);
     return report(since, showAndWaitForFirstFrame(window, [&window] { window.show(); }));
 }
 
-std::optional<StartupProbe::Figures> StartupProbe::measure(
-    const QString &program, const QString &kind, QString *failure)
+std::optional<StartupProbe::Figures> StartupProbe::measure(const QString &program,
+                                                           const QString &kind, QString *failure)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const qint64 since = monotonicNs();
-    child.start(program,
-        { QStringLiteral("--probe"), kind, QStringLiteral("--since"), QString::number(since) });
+    child.start(
+        program,
+        {QStringLiteral("--probe"), kind, QStringLiteral("--since"), QString::number(since)});
     if (!child.waitForFinished(FirstFrameTimeoutMs + 10000)) {
         child.kill();
         child.waitForFinished();
@@ -119,7 +120,7 @@ std::optional<StartupProbe::Figures> StartupProbe::measure(
                        .arg(output.trimmed());
         return std::nullopt;
     }
-    return Figures { nsToMs(match.captured(1).toLongLong()), match.captured(2).toLongLong() };
+    return Figures{nsToMs(match.captured(1).toLongLong()), match.captured(2).toLongLong()};
 }
 
 qint64 StartupProbe::peakResidentKib()

@@ -13,19 +13,21 @@
 // The parent starts the bench again with "--probe KIND --since NS"; the child
 // shows its window, waits until the window has painted its first frame, and
 // prints one line "probe startup_ns=... vmhwm_kib=..." on stdout.
-class StartupProbe {
+class StartupProbe
+{
 public:
-    struct Figures {
+    struct Figures
+    {
         double startupMs = 0; // from the parent starting the process to the first frame
-        qint64 peakKib = 0; // VmHWM of the child at that moment
+        qint64 peakKib = 0;   // VmHWM of the child at that moment
     };
 
     // Child side. Returns the process's exit status.
     static int runChild(int &argc, char **argv, const QString &kind, qint64 since);
 
     // Parent side: one fresh child of `kind`; nothing if it failed.
-    static std::optional<Figures> measure(
-        const QString &program, const QString &kind, QString *failure);
+    static std::optional<Figures> measure(const QString &program, const QString &kind,
+                                          QString *failure);
 
     // This process's peak resident memory, VmHWM in /proc/self/status, KiB; 0 if unknown.
     static qint64 peakResidentKib();

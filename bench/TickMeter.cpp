@@ -9,9 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-TickMeter::TickMeter(Form1 &form, QObject *parent)
-    : QObject(parent)
-    , form_(form)
+TickMeter::TickMeter(Form1 &form, QObject *parent) : QObject(parent), form_(form)
 {
     for (const Lane &lane : LaneTable) {
         const int number = lane.number;
@@ -32,11 +30,12 @@ void TickMeter::reset()
 Samples TickMeter::deviationsOutside(const std::vector<TimeSpan> &stalls) const
 {
     Samples kept;
-    std::array<bool, 6> afterStall {};
+    std::array<bool, 6> afterStall{};
     for (const Gap &gap : gaps_) {
         bool &previousTouched = afterStall.at(gap.lane - 1);
-        const bool touched = std::any_of(stalls.begin(), stalls.end(),
-            [&gap](const TimeSpan &stall) { return stall.overlaps(gap.span); });
+        const bool touched
+            = std::any_of(stalls.begin(), stalls.end(),
+                          [&gap](const TimeSpan &stall) { return stall.overlaps(gap.span); });
         if (!touched && !previousTouched)
             kept.add(gap.deviation);
         previousTouched = touched;
@@ -62,7 +61,7 @@ void TickMeter::onTick(int lane)
         deviations_.add(std::abs(late));
         lateness_.add(late);
         requested_.add(clock.requested);
-        gaps_.push_back({ lane, { clock.lastTick, now }, std::abs(late) });
+        gaps_.push_back({lane, {clock.lastTick, now}, std::abs(late)});
         ++ticks_;
         emit ticked(ticks_);
     }

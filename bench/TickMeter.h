@@ -15,7 +15,8 @@ class Form1;
 // game's handler has run and the lane's Interval for the next gap is known.
 // Each gap between two ticks of a lane is compared with the interval that
 // was in force when the first of them had been handled.
-class TickMeter : public QObject {
+class TickMeter : public QObject
+{
     Q_OBJECT
 
 public:
@@ -41,13 +42,15 @@ signals:
     void ticked(int total);
 
 private:
-    struct LaneClock {
+    struct LaneClock
+    {
         qint64 lastTick = -1; // ns, monotonic; -1 before the lane's first tick
         qint32 requested = 0;
         int ticks = 0;
     };
 
-    struct Gap {
+    struct Gap
+    {
         int lane;
         TimeSpan span;
         double deviation; // ms
@@ -56,7 +59,7 @@ private:
     void onTick(int lane);
 
     Form1 &form_;
-    std::array<LaneClock, 6> lanes_ {};
+    std::array<LaneClock, 6> lanes_{};
     int ticks_ = 0;
     Samples deviations_;
     Samples lateness_;

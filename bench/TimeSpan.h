@@ -3,7 +3,8 @@
 #include <QtGlobal>
 
 // A stretch of time on the monotonic clock, in ns.
-struct TimeSpan {
+struct TimeSpan
+{
     qint64 start = 0;
     qint64 end = 0;
 

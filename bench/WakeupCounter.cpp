@@ -4,10 +4,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 
-WakeupCounter::WakeupCounter(QObject *parent)
-    : QObject(parent)
-{
-}
+WakeupCounter::WakeupCounter(QObject *parent) : QObject(parent) {}
 
 WakeupCounter::~WakeupCounter()
 {
@@ -23,7 +20,7 @@ void WakeupCounter::start(const QObject *ignored)
     active_ = true;
     QCoreApplication::instance()->installEventFilter(this);
     awake_ = connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, this,
-        [this] { ++loopWakeups_; });
+                     [this] { ++loopWakeups_; });
 }
 
 void WakeupCounter::stop()

@@ -8,7 +8,8 @@
 // object (an application-wide event filter) and the times the event loop wakes
 // up (the event dispatcher's awake signal). One object may be left out: the
 // bench's own timer that ends the wait.
-class WakeupCounter : public QObject {
+class WakeupCounter : public QObject
+{
     Q_OBJECT
 
 public:

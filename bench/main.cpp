@@ -10,8 +10,8 @@ int main(int argc, char *argv[])
 {
     const BenchOptions options = BenchOptions::parse(argc, argv);
     if (!options.error.isEmpty()) {
-        std::fprintf(
-            stderr, "riflessi-bench: %s\n%s", qPrintable(options.error), BenchOptions::usage());
+        std::fprintf(stderr, "riflessi-bench: %s\n%s", qPrintable(options.error),
+                     BenchOptions::usage());
         return 2;
     }
     if (!options.probe.isEmpty())
