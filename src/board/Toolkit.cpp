@@ -73,12 +73,12 @@ Toolkit::Toolkit(int &argc, char **argv)
     setApplicationVersion(QStringLiteral(RIFLESSI_VERSION_TEXT));
     setDesktopFileName(QStringLiteral(RIFLESSI_APP_ID));
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    // The program's icon: the two hand-tuned sizes, and the drawing at its own
-    // 64 px where SVG images can be read.
+    // The program's icon in its two hand-tuned sizes. The scalable drawing is
+    // left to the desktop's icon theme: reading it here would load the SVG
+    // module, about half a megabyte, for a title-bar icon.
     setWindowIcon([] {
         QIcon icon(QStringLiteral(":/icons/16x16/it.riflessi.Riflessi.png"));
         icon.addFile(QStringLiteral(":/icons/32x32/it.riflessi.Riflessi.png"));
-        icon.addFile(QStringLiteral(":/icons/it.riflessi.Riflessi.svg"));
         return icon;
     }());
 

@@ -3,11 +3,10 @@
 
 #include <QIcon>
 #include <QImage>
-#include <QImageReader>
 #include <QTest>
 
 // The window carries the program's icon, and the hand-tuned sizes are shown
-// as they were drawn, not scaled from another size or rendered from the drawing.
+// as they were drawn, not scaled from another size.
 class WindowIconTest : public QObject
 {
     Q_OBJECT
@@ -15,7 +14,6 @@ class WindowIconTest : public QObject
 private slots:
     void drawnSizeShownAsDrawn_data();
     void drawnSizeShownAsDrawn();
-    void largerSizesFromTheDrawing();
 };
 
 void WindowIconTest::drawnSizeShownAsDrawn_data()
@@ -39,20 +37,6 @@ void WindowIconTest::drawnSizeShownAsDrawn()
     const QIcon icon = board.form.windowIcon();
     QVERIFY(icon.availableSizes().contains(QSize(size, size)));
     QCOMPARE(icon.pixmap(QSize(size, size)).toImage().convertToFormat(format), drawn);
-}
-
-void WindowIconTest::largerSizesFromTheDrawing()
-{
-    if (!QImageReader::supportedImageFormats().contains("svg"))
-        QSKIP("this Qt has no SVG image reader; the window icon has the drawn sizes only");
-    Board board;
-    const QIcon icon = board.form.windowIcon();
-    QCOMPARE(icon.actualSize(QSize(64, 64)), QSize(64, 64));
-
-    // The drawing itself, not an empty image: the title bar is cyan, the client area white.
-    const QImage shown = icon.pixmap(QSize(64, 64)).toImage();
-    QCOMPARE(shown.pixelColor(32, 20), QColor(Qt::cyan));
-    QCOMPARE(shown.pixelColor(32, 32), QColor(Qt::white));
 }
 
 RIFLESSI_TEST_MAIN(WindowIconTest)
