@@ -80,20 +80,31 @@ games=0 failures=0 keys=0 storm_ms=0
 started=$SECONDS
 while ((SECONDS - started < duration)); do
   games=$((games + 1))
-  rm -f "$work/display" "$work/stderr"
+  rm -f "$work/stderr"
 
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for ((i = 0; i < 100; i++)); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-  done
-  if [ ! -s "$work/display" ]; then
-    fail "Xvfb did not start"
+  # A display of our own, at a number that others are unlikely to use, that
+  # answers before the game starts.
+  display=
+  for ((attempt = 0; attempt < 10; attempt++)); do
+    n=$((200 + RANDOM % 800))
+    [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for ((i = 0; i < 100; i++)); do
+      if DISPLAY=:$n xdotool getdisplaygeometry >/dev/null 2>&1; then
+        display=:$n
+        break 2
+      fi
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.1
+    done
     stop_game
+  done
+  if [ -z "$display" ]; then
+    fail "no Xvfb display"
     break
   fi
-  export DISPLAY=:$(head -1 "$work/display")
+  export DISPLAY=$display
 
   "$app" >"$work/stdout" 2>"$work/stderr" &
   app_pid=$!
