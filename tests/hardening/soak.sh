@@ -83,12 +83,13 @@ while ((SECONDS - started < duration)); do
   rm -f "$work/stderr"
 
   # A display of our own, at a number that others are unlikely to use, that
-  # answers before the game starts.
+  # answers before the game starts. -noreset: without it the server resets when
+  # that first client leaves, and the game's connection can fall in the reset.
   display=
   for ((attempt = 0; attempt < 10; attempt++)); do
     n=$((200 + RANDOM % 800))
     [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for ((i = 0; i < 100; i++)); do
       if DISPLAY=:$n xdotool getdisplaygeometry >/dev/null 2>&1; then
