@@ -124,10 +124,10 @@ while ((SECONDS - started < duration)); do
     continue
   fi
 
-  # "Via" is at (24, 200), 41 by 25 pixels. Then the pointer rests on the
-  # window's bottom-left corner, where the verdict box does not open: keyboard
-  # focus follows the pointer, and keys to the window are dropped while the
-  # modal box is open.
+  # "Via" is at (24, 200), 41 by 25 pixels; the window gets a moment to take
+  # input first. Then the pointer rests on the window's bottom-left corner,
+  # away from where the verdict box opens.
+  sleep 0.2
   xdotool mousemove 44 212 click 1 mousemove 5 378
 
   storm_start=$(now_ms)
@@ -158,7 +158,7 @@ while ((SECONDS - started < duration)); do
     continue
   fi
 
-  # Answer the box: the pointer on it gives it the keyboard.
+  # Answer the box: the pointer on it, then Return.
   eval "$(xdotool getwindowgeometry --shell "$box")"
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) sleep 0.05 key Return
 
