@@ -2,7 +2,7 @@
 
 #include "BenchOptions.h"
 
-#include "board/Form1.h"
+#include "play/Form1.h"
 
 #include <QStringList>
 

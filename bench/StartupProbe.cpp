@@ -4,7 +4,7 @@
 #include "PaintWatcher.h"
 
 #include "board/ControlDeclaration.h"
-#include "board/Form1.h"
+#include "play/Form1.h"
 #include "board/Form1Declaration.h"
 #include "board/Toolkit.h"
 

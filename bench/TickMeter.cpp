@@ -2,7 +2,7 @@
 
 #include "MonotonicClock.h"
 
-#include "board/Form1.h"
+#include "play/Form1.h"
 #include "board/Timer.h"
 #include "play/LaneTable.h"
 

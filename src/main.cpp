@@ -1,5 +1,5 @@
-#include "board/Form1.h"
 #include "board/Toolkit.h"
+#include "play/Form1.h"
 
 int main(int argc, char *argv[])
 {

@@ -30,6 +30,6 @@ void CheckBox::setValue(qint16 value)
         setCheckState(Qt::PartiallyChecked);
         break;
     default:
-        throw RuntimeError::invalidPropertyValue();
+        throw RuntimeError::invalidPropertyValue(QStringLiteral("check box Value %1").arg(value));
     }
 }

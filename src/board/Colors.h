@@ -2,18 +2,17 @@
 
 #include <cstdint>
 
-// A colour as the board stores it: 0x00BBGGRR, or a reference to a system
-// colour when the high bit is set.
+// A colour as the board stores it: 0x00BBGGRR, red in the low byte.
 using ColorValue = std::uint32_t;
 
-// The system's button face, by reference: it reads back as itself and equals
-// no RGB value, even where the face happens to be light grey.
-inline constexpr ColorValue FaceColor = 0x8000000F;
+// The system's button face, by reference rather than by value: its high byte is set, which no
+// 0x00BBGGRR colour can have, so it equals no RGB value even where the face is light grey.
+inline constexpr ColorValue FaceColor = 0xFF000000;
 
 inline constexpr ColorValue IdleColor = 0xC0C0C0; // light grey
 inline constexpr ColorValue LitColor = 0x0000FF;  // red
 
-inline constexpr bool isSystemColor(ColorValue value)
+inline constexpr bool isRgbColor(ColorValue value)
 {
-    return (value & 0x80000000u) != 0;
+    return (value & 0xFF000000u) == 0;
 }

@@ -19,9 +19,10 @@ CommandButton::CommandButton(QWidget *parent) : QPushButton(parent) {}
 
 void CommandButton::setBackColor(ColorValue color)
 {
-    // An RGB value uses the low three bytes only; a system reference sets the high bit.
-    if (!isSystemColor(color) && (color & 0xFF000000u) != 0)
-        throw RuntimeError::invalidPropertyValue();
+    // An RGB value uses the low three bytes only; the face reference is the one other value.
+    if (!isRgbColor(color) && color != FaceColor)
+        throw RuntimeError::invalidPropertyValue(
+            QStringLiteral("button BackColor 0x%1").arg(color, 8, 16, QLatin1Char('0')));
     if (color == backColor_)
         return;
     backColor_ = color;
@@ -39,7 +40,7 @@ void CommandButton::describeColor()
         description = QStringLiteral("rosso");
     else if (backColor_ == IdleColor)
         description = QStringLiteral("grigio");
-    else if (!isSystemColor(backColor_))
+    else if (isRgbColor(backColor_))
         description = toQColor(backColor_).name();
     setAccessibleDescription(description);
 }
@@ -53,7 +54,7 @@ void CommandButton::setGraphical(bool graphical)
 
 void CommandButton::paintEvent(QPaintEvent *event)
 {
-    if (!graphical_ || isSystemColor(backColor_)) {
+    if (!graphical_ || !isRgbColor(backColor_)) {
         QPushButton::paintEvent(event);
         return;
     }

@@ -5,8 +5,8 @@
 #include <QPushButton>
 
 // A push button with a settable background colour. In the graphical style it
-// fills its face with exactly that colour; in the standard style, or while the
-// colour is a system reference, it is drawn by the widget style.
+// fills its face with exactly that colour; in the standard style, or while it
+// shows the system's face (FaceColor), it is drawn by the widget style.
 class CommandButton : public QPushButton
 {
     Q_OBJECT

@@ -15,13 +15,13 @@ qint64 parse(const QString &text, qint64 lowest, qint64 highest)
     if (negative)
         ++i;
     if (i == text.size())
-        throw RuntimeError::typeMismatch();
+        throw RuntimeError::notANumber(text);
     qint64 magnitude = 0;
     bool tooLarge = false;
     for (; i < text.size(); ++i) {
         const char16_t c = text.at(i).unicode();
         if (c < u'0' || c > u'9')
-            throw RuntimeError::typeMismatch();
+            throw RuntimeError::notANumber(text);
         if (!tooLarge) {
             magnitude = magnitude * 10 + (c - u'0');
             tooLarge = magnitude > highest + 1;

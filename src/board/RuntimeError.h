@@ -9,17 +9,29 @@
 class RuntimeError : public std::runtime_error
 {
 public:
-    RuntimeError(int number, const QString &description);
+    enum class Kind {
+        Overflow,             // a sum or a conversion passed its integer width
+        NotANumber,           // a text that should hold a number does not
+        InvalidPropertyValue, // a control was given a value it cannot take
+        Internal,             // anything else that escaped a handler
+    };
 
-    int number() const { return number_; }
-    QString description() const { return description_; }
+    explicit RuntimeError(Kind kind, const QString &detail = {});
+
+    Kind kind() const { return kind_; }
+    // One line for the terminal, in English; what() gives the same.
+    QString summary() const { return summaryOf(kind_, detail_); }
+    // The same for the player, in Italian.
+    QString explanation() const;
 
     static RuntimeError overflow();
-    static RuntimeError typeMismatch();
-    static RuntimeError invalidPropertyValue();
+    static RuntimeError notANumber(const QString &text);
+    static RuntimeError invalidPropertyValue(const QString &what);
     static RuntimeError internal(const QString &what);
 
 private:
-    int number_;
-    QString description_;
+    static QString summaryOf(Kind kind, const QString &detail);
+
+    Kind kind_;
+    QString detail_;
 };

@@ -18,7 +18,8 @@ void Timer::setEnabled(bool enabled)
 void Timer::setInterval(qint32 milliseconds)
 {
     if (milliseconds < 0)
-        throw RuntimeError::invalidPropertyValue();
+        throw RuntimeError::invalidPropertyValue(
+            QStringLiteral("timer Interval %1").arg(milliseconds));
     interval_ = milliseconds;
     // Later ticks come at the new interval, counted from now.
     apply(true);

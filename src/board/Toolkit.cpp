@@ -210,13 +210,12 @@ bool Toolkit::notify(QObject *receiver, QEvent *event)
 
 void Toolkit::report(const RuntimeError &error) noexcept
 {
-    std::fprintf(stderr, "riflessi: run-time error %d: %s\n", error.number(),
-                 error.description().toLocal8Bit().constData());
+    std::fprintf(stderr, "riflessi: error: %s\n", error.summary().toLocal8Bit().constData());
     if (!ended_) {
         try {
-            messageBox(QStringLiteral("Errore di run-time '%1':\n\n%2")
-                           .arg(error.number())
-                           .arg(error.description()),
+            messageBox(QStringLiteral("Riflessi si è fermato per un errore.\n\n%1\n\n"
+                                      "Il gioco ora si chiude.")
+                           .arg(error.explanation()),
                        Critical, QStringLiteral("Riflessi"));
         } catch (...) {
             // Ending anyway.

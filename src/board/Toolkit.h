@@ -92,7 +92,7 @@ template <class Handler> void Toolkit::guarded(Handler &&handler) noexcept
     } catch (const std::exception &error) {
         report(RuntimeError::internal(QString::fromLocal8Bit(error.what())));
     } catch (...) {
-        report(RuntimeError::internal(QStringLiteral("eccezione sconosciuta")));
+        report(RuntimeError::internal(QStringLiteral("unknown exception")));
     }
 }
 

@@ -1,5 +1,5 @@
 #include "board/Convert.h"
-#include "board/Form1.h"
+#include "play/Form1.h"
 #include "board/Label.h"
 
 // One more on a counter. The label's text is the count's only store.

@@ -1,5 +1,5 @@
 #include "board/Convert.h"
-#include "board/Form1.h"
+#include "play/Form1.h"
 #include "board/Toolkit.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board/Form1.h"
+#include "play/Form1.h"
 
 #include <array>
 

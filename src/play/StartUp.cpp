@@ -1,6 +1,6 @@
 // The handlers that bring the game to its start: the window's load and "Via".
 
-#include "board/Form1.h"
+#include "play/Form1.h"
 #include "board/Timer.h"
 #include "board/Toolkit.h"
 #include "play/Constants.h"

@@ -3,7 +3,7 @@
 #include "board/CheckBox.h"
 #include "board/CommandButton.h"
 #include "board/Convert.h"
-#include "board/Form1.h"
+#include "play/Form1.h"
 #include "board/Timer.h"
 #include "play/Constants.h"
 #include "play/LaneTable.h"

@@ -2,7 +2,7 @@
 // and its count step.
 
 #include "board/Convert.h"
-#include "board/Form1.h"
+#include "play/Form1.h"
 #include "board/Label.h"
 #include "board/Toolkit.h"
 #include "play/Constants.h"

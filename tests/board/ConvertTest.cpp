@@ -7,6 +7,14 @@
 
 #include <functional>
 
+namespace {
+
+constexpr int None = -1;
+constexpr int Overflow = int(RuntimeError::Kind::Overflow);
+constexpr int NotANumber = int(RuntimeError::Kind::NotANumber);
+
+} // namespace
+
 class ConvertTest : public QObject
 {
     Q_OBJECT
@@ -23,20 +31,20 @@ void ConvertTest::texts_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("sixteenBits");
     QTest::addColumn<int>("value");
-    QTest::addColumn<int>("error"); // 0: none
+    QTest::addColumn<int>("error"); // a RuntimeError::Kind, or None
 
-    QTest::newRow("16-bit highest") << "32767" << true << 32767 << 0;
-    QTest::newRow("16-bit past highest") << "32768" << true << 0 << 6;
-    QTest::newRow("16-bit lowest") << "-32768" << true << -32768 << 0;
-    QTest::newRow("16-bit past lowest") << "-32769" << true << 0 << 6;
-    QTest::newRow("32-bit highest") << "2147483647" << false << 2147483647 << 0;
-    QTest::newRow("32-bit past highest") << "2147483648" << false << 0 << 6;
-    QTest::newRow("32-bit lowest") << "-2147483648" << false << int(-2147483648LL) << 0;
-    QTest::newRow("leading zeros") << "007" << true << 7 << 0;
-    QTest::newRow("minus alone") << "-" << false << 0 << 13;
-    QTest::newRow("plus sign") << "+1" << false << 0 << 13;
-    QTest::newRow("space") << " 1" << true << 0 << 13;
-    QTest::newRow("letters after digits") << "12a" << false << 0 << 13;
+    QTest::newRow("16-bit highest") << "32767" << true << 32767 << None;
+    QTest::newRow("16-bit past highest") << "32768" << true << 0 << Overflow;
+    QTest::newRow("16-bit lowest") << "-32768" << true << -32768 << None;
+    QTest::newRow("16-bit past lowest") << "-32769" << true << 0 << Overflow;
+    QTest::newRow("32-bit highest") << "2147483647" << false << 2147483647 << None;
+    QTest::newRow("32-bit past highest") << "2147483648" << false << 0 << Overflow;
+    QTest::newRow("32-bit lowest") << "-2147483648" << false << int(-2147483648LL) << None;
+    QTest::newRow("leading zeros") << "007" << true << 7 << None;
+    QTest::newRow("minus alone") << "-" << false << 0 << NotANumber;
+    QTest::newRow("plus sign") << "+1" << false << 0 << NotANumber;
+    QTest::newRow("space") << " 1" << true << 0 << NotANumber;
+    QTest::newRow("letters after digits") << "12a" << false << 0 << NotANumber;
 }
 
 void ConvertTest::texts()
@@ -48,11 +56,11 @@ void ConvertTest::texts()
 
     try {
         const int converted = sixteenBits ? Convert::toInt16(text) : Convert::toInt32(text);
-        QCOMPARE(error, 0);
+        QCOMPARE(error, None);
         QCOMPARE(converted, value);
         QCOMPARE(Convert::toText(converted), QString::number(value));
     } catch (const RuntimeError &raised) {
-        QCOMPARE(raised.number(), error);
+        QCOMPARE(int(raised.kind()), error);
     }
 }
 

@@ -85,13 +85,13 @@ void BumpCounterTest::bumps()
 void BumpCounterTest::badCounters_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("error"); // a RuntimeError::Kind
 
-    QTest::newRow("past the 32-bit limit") << "2147483647" << 6;
-    QTest::newRow("too many digits") << "99999999999" << 6;
-    QTest::newRow("letters") << "abc" << 13;
-    QTest::newRow("empty") << "" << 13;
-    QTest::newRow("fraction") << "1.5" << 13;
+    QTest::newRow("past the 32-bit limit") << "2147483647" << int(RuntimeError::Kind::Overflow);
+    QTest::newRow("too many digits") << "99999999999" << int(RuntimeError::Kind::Overflow);
+    QTest::newRow("letters") << "abc" << int(RuntimeError::Kind::NotANumber);
+    QTest::newRow("empty") << "" << int(RuntimeError::Kind::NotANumber);
+    QTest::newRow("fraction") << "1.5" << int(RuntimeError::Kind::NotANumber);
 }
 
 void BumpCounterTest::badCounters()
@@ -106,7 +106,7 @@ void BumpCounterTest::badCounters()
         board.form.BumpCounter(board.form.Label2, work);
         QFAIL("no run-time error");
     } catch (const RuntimeError &raised) {
-        QCOMPARE(raised.number(), error);
+        QCOMPARE(int(raised.kind()), error);
     }
     QCOMPARE(board.form.Label2->Caption(), text);
 }
@@ -114,18 +114,23 @@ void BumpCounterTest::badCounters()
 void BumpCounterTest::errorInATickIsReportedAndEndsTheProgram_data()
 {
     QTest::addColumn<QString>("misses");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("explanation");
 
-    QTest::newRow("overflow") << "2147483647"
-                              << "run-time error 6: Overflow";
+    QTest::newRow("overflow")
+        << "2147483647"
+        << "riflessi: error: a number went past the largest value it can hold\n"
+        << "Un numero ha superato il valore più grande che può contenere.";
     QTest::newRow("no number") << "tre"
-                               << "run-time error 13: Tipo non corrispondente";
+                               << "riflessi: error: a number was expected, found \"tre\"\n"
+                               << "Al posto di un numero c'è il testo «tre».";
 }
 
 void BumpCounterTest::errorInATickIsReportedAndEndsTheProgram()
 {
     QFETCH(QString, misses);
-    QFETCH(QString, message);
+    QFETCH(QString, line);
+    QFETCH(QString, explanation);
 
     Board board;
     board.form.Label2->setCaption(misses);
@@ -136,10 +141,10 @@ void BumpCounterTest::errorInATickIsReportedAndEndsTheProgram()
     board.tick(3); // the time-out bumps the miss counter
     const QString written = stderrCapture.finish();
 
-    QCOMPARE(written, "riflessi: " + message + "\n");
+    QCOMPARE(written, line);
     QCOMPARE(board.boxes.size(), 1);
     QCOMPARE(board.boxes[0].style, int(Toolkit::Critical));
-    QVERIFY(board.boxes[0].prompt.contains(message.section(": ", 1)));
+    QVERIFY2(board.boxes[0].prompt.contains(explanation), qPrintable(board.boxes[0].prompt));
     QCOMPARE(board.endedWith, std::optional<int>(1));
 
     // Nothing of the game runs after the end.

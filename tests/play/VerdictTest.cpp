@@ -144,11 +144,13 @@ void VerdictTest::unreadableCounters_data()
 {
     QTest::addColumn<QString>("hits");
     QTest::addColumn<QString>("misses");
+    QTest::addColumn<QString>("explanation");
 
+    const QString overflow = "Un numero ha superato il valore più grande che può contenere.";
     // clang-format off
-    QTest::newRow("hits past 16 bits") << "40000" << "0";
-    QTest::newRow("sum past 16 bits") << "20000" << "20000";
-    QTest::newRow("misses no number") << "0" << "cento";
+    QTest::newRow("hits past 16 bits") << "40000" << "0" << overflow;
+    QTest::newRow("sum past 16 bits") << "20000" << "20000" << overflow;
+    QTest::newRow("misses no number") << "0" << "cento" << "Al posto di un numero c'è il testo «cento».";
     // clang-format on
 }
 
@@ -156,6 +158,7 @@ void VerdictTest::unreadableCounters()
 {
     QFETCH(QString, hits);
     QFETCH(QString, misses);
+    QFETCH(QString, explanation);
 
     Board board;
     board.form.Label1->setCaption(hits);
@@ -163,7 +166,7 @@ void VerdictTest::unreadableCounters()
     board.tick(1);
     QCOMPARE(board.boxes.size(), 1);
     QCOMPARE(board.boxes[0].style, int(Toolkit::Critical));
-    QVERIFY(board.boxes[0].prompt.startsWith("Errore di run-time"));
+    QVERIFY2(board.boxes[0].prompt.contains(explanation), qPrintable(board.boxes[0].prompt));
     QCOMPARE(board.endedWith, std::optional<int>(1));
 }
 

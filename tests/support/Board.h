@@ -3,10 +3,10 @@
 #include "board/CheckBox.h"
 #include "board/Colors.h"
 #include "board/CommandButton.h"
-#include "board/Form1.h"
 #include "board/Label.h"
 #include "board/Timer.h"
 #include "board/Toolkit.h"
+#include "play/Form1.h"
 
 #include <QList>
 #include <QString>

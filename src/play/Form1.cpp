@@ -1,4 +1,4 @@
-#include "board/Form1.h"
+#include "play/Form1.h"
 
 #include "board/CheckBox.h"
 #include "board/CommandButton.h"
