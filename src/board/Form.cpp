@@ -21,6 +21,10 @@ void Form::load()
 void Form::open()
 {
     show();
+    // The player has only the keyboard to go on before the first click, so the
+    // focus mark shows from the first frame, not only after the first Tab.
+    // (Showing a window clears this attribute, hence after show().)
+    setAttribute(Qt::WA_KeyboardFocusChange);
     if (firstFocus_)
         firstFocus_->setFocus(Qt::ActiveWindowFocusReason);
 }

@@ -1,6 +1,6 @@
 #include "board/Convert.h"
-#include "play/Form1.h"
 #include "board/Label.h"
+#include "play/Form1.h"
 
 // One more on a counter. The label's text is the count's only store.
 void Form1::BumpCounter(Label *label, qint32 &work)

@@ -1,6 +1,6 @@
 #include "board/Convert.h"
-#include "play/Form1.h"
 #include "board/Toolkit.h"
+#include "play/Form1.h"
 
 #include <cmath>
 

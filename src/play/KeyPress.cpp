@@ -3,10 +3,10 @@
 
 #include "board/CheckBox.h"
 #include "board/CommandButton.h"
-#include "play/Form1.h"
 #include "board/Label.h"
 #include "board/Timer.h"
 #include "play/Constants.h"
+#include "play/Form1.h"
 #include "play/LaneTable.h"
 
 void Form1::form_keypress(qint16 &keyascii)

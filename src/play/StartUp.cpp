@@ -1,9 +1,9 @@
 // The handlers that bring the game to its start: the window's load and "Via".
 
-#include "play/Form1.h"
 #include "board/Timer.h"
 #include "board/Toolkit.h"
 #include "play/Constants.h"
+#include "play/Form1.h"
 #include "play/LaneTable.h"
 
 void Form1::Form_Load()

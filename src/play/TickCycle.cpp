@@ -3,9 +3,9 @@
 #include "board/CheckBox.h"
 #include "board/CommandButton.h"
 #include "board/Convert.h"
-#include "play/Form1.h"
 #include "board/Timer.h"
 #include "play/Constants.h"
+#include "play/Form1.h"
 #include "play/LaneTable.h"
 
 void Form1::LaneTick(int lane)

@@ -2,10 +2,10 @@
 // and its count step.
 
 #include "board/Convert.h"
-#include "play/Form1.h"
 #include "board/Label.h"
 #include "board/Toolkit.h"
 #include "play/Constants.h"
+#include "play/Form1.h"
 #include "play/VerdictBands.h"
 
 void Form1::JudgeGame()

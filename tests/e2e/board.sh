@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The board as it opens: its size, the starting colours of the lane buttons,
-# the first focus on Check6 (real Space toggles it), Enter on a check box,
+# the first focus on Check6 (marked without a Tab; real Space toggles it), Enter on a check box,
 # and the same board at scale factor 2.
 source "$(dirname "$0")/lib.sh"
 e2e_begin
@@ -17,6 +17,13 @@ for lane in 1 2 3 4 5; do
     [ "$face" != "$E2E_IDLE" ] && [ "$face" != "$E2E_LIT" ] \
         || e2e_fail "Command$lane starts $face: its face should be the style's, neither $E2E_IDLE nor $E2E_LIT"
 done
+
+# The first focus is visible from the first frame: once the window has the X
+# input focus (Qt draws no focus for an inactive window), Check6 wears the
+# style's focus mark and so differs from Check5, its unfocused twin.
+xdotool windowfocus --sync "$E2E_WINDOW"
+check6_marked() { [ "$(e2e_signature "${E2E_CHECK6[@]}")" != "$(e2e_signature "${E2E_CHECK5[@]}")" ]; }
+e2e_wait_for 10 "a focus mark on Check6 without any Tab" check6_marked
 
 # Focus follows the pointer: bring it onto bare frame, then let the window settle.
 e2e_point_at "${E2E_REST[@]}"

@@ -26,6 +26,7 @@ E2E_FACE_X=(- 122 122 122 274 274 274)
 E2E_FACE_Y=(- 50 138 226 50 226 138)
 E2E_VIA=(44 212)          # centre of "Via"
 E2E_REST=(440 300)        # a spot of bare frame, away from every control
+E2E_CHECK5=(384 112 25 25)
 E2E_CHECK6=(384 216 25 25)
 E2E_LABEL1=(112 320 89 33)
 E2E_LABEL2=(264 320 89 33)

@@ -26,6 +26,10 @@ titles=(
   "ARGH... BASTA, MI ARRENDO!"
 )
 
+# The game runs on X, whatever platform the caller's environment names.
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/riflessi-soak.XXXXXX")
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"

@@ -4,6 +4,7 @@
 
 #include "play/Constants.h"
 
+#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -32,6 +33,36 @@ Snapshot snapshot(Board &board)
     return s;
 }
 
+// Presses "Via" as the player can: a mouse click, or Tab from the first focus
+// until "Via" has it and then Space. Either way "Via" holds the focus after.
+void pressVia(Board &board, const QString &how)
+{
+    QWidget *via = board.form.Command7;
+    if (how == "click") {
+        QTest::mouseClick(via, Qt::LeftButton);
+    } else {
+        for (int tabs = 0; tabs < 16 && QApplication::focusWidget() != via; ++tabs)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(via, Qt::Key_Space);
+    }
+    QCOMPARE(QApplication::focusWidget(), via);
+}
+
+void showActive(Board &board)
+{
+    board.form.open();
+    QApplication::setActiveWindow(&board.form);
+    QVERIFY(QTest::qWaitForWindowActive(&board.form));
+    QCOMPARE(QApplication::focusWidget(), board.form.Check6);
+}
+
+void addWaysToPressVia()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("mouse click") << "click";
+    QTest::newRow("Space on the focused button") << "space";
+}
+
 } // namespace
 
 class StartUpTest : public QObject
@@ -40,7 +71,9 @@ class StartUpTest : public QObject
 
 private slots:
     void loadSeedsAndStopsEveryLane();
+    void viaStartsEveryLane_data() { addWaysToPressVia(); }
     void viaStartsEveryLane();
+    void secondViaChangesNothing_data() { addWaysToPressVia(); }
     void secondViaChangesNothing();
 };
 
@@ -62,8 +95,10 @@ void StartUpTest::loadSeedsAndStopsEveryLane()
 
 void StartUpTest::viaStartsEveryLane()
 {
+    QFETCH(QString, how);
     Board board;
-    QTest::mouseClick(board.form.Command7, Qt::LeftButton);
+    showActive(board);
+    pressVia(board, how);
     for (int lane = 1; lane <= LaneCount; ++lane) {
         QVERIFY(board.timer(lane)->Enabled());
         QVERIFY(board.timer(lane)->isTicking());
@@ -75,15 +110,17 @@ void StartUpTest::viaStartsEveryLane()
 
 void StartUpTest::secondViaChangesNothing()
 {
+    QFETCH(QString, how);
     Board board;
-    QTest::mouseClick(board.form.Command7, Qt::LeftButton);
+    showActive(board);
+    pressVia(board, how);
     board.tick(1, 10);
     board.tick(2, 14);
     board.tick(3, 4);
     board.flag(5)->setValue(1);
     const Snapshot before = snapshot(board);
 
-    QTest::mouseClick(board.form.Command7, Qt::LeftButton);
+    pressVia(board, how);
     QVERIFY(snapshot(board) == before);
 }
 

@@ -13,6 +13,8 @@ private slots:
     void bands_data();
     void bands();
     void belowOneHundredShowsNothing();
+    void judgedWithinTimer1sTick_data();
+    void judgedWithinTimer1sTick();
     void onlyTimer1Judges();
     void boxNotAnsweredOkLetsTheTickGoOn();
     void ticksAreHeldWhileTheBoxIsOpen();
@@ -88,6 +90,51 @@ void VerdictTest::belowOneHundredShowsNothing()
     QCOMPARE(board.misses(), QString("49"));
     QCOMPARE(board.form.record.hitCount, 50);
     QCOMPARE(board.form.record.missCount, 49);
+}
+
+void VerdictTest::judgedWithinTimer1sTick_data()
+{
+    QTest::addColumn<int>("misses");
+    QTest::addColumn<int>("countBefore");
+    QTest::addColumn<bool>("flagSet");
+    QTest::addColumn<int>("ticksToBox");
+    QTest::addColumn<int>("countInBox");
+
+    // clang-format off
+    QTest::newRow("100 reached: judged at the next tick") << 100 << 4 << false << 1 << 4;
+    QTest::newRow("lane 1's flag step runs before the verdict") << 100 << 5 << true << 1 << 0;
+    QTest::newRow("lane 1's own time-out is judged at its next tick") << 99 << 13 << false << 2 << 0;
+    // clang-format on
+}
+
+void VerdictTest::judgedWithinTimer1sTick()
+{
+    QFETCH(int, misses);
+    QFETCH(int, countBefore);
+    QFETCH(bool, flagSet);
+    QFETCH(int, ticksToBox);
+    QFETCH(int, countInBox);
+
+    Board board;
+    board.form.Label2->setCaption(QString::number(misses));
+    board.tickCount(1) = qint16(countBefore);
+    board.flag(1)->setValue(flagSet ? 1 : 0);
+    int countSeen = -1, flagSeen = -1;
+    board.toolkit.setMessageBox([&](const QString &, int, const QString &) {
+        countSeen = board.tickCount(1);
+        flagSeen = board.flag(1)->Value();
+        return Toolkit::OkButton;
+    });
+
+    for (int tick = 1; tick < ticksToBox; ++tick) {
+        board.tick(1);
+        QCOMPARE(countSeen, -1);
+    }
+    board.tick(1);
+    QCOMPARE(countSeen, countInBox);
+    QCOMPARE(flagSeen, 0);
+    QCOMPARE(board.misses(), QString("100"));
+    QCOMPARE(board.endedWith, std::optional<int>(0));
 }
 
 void VerdictTest::onlyTimer1Judges()
