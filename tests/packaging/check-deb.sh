@@ -1,22 +1,48 @@
 #!/usr/bin/env bash
-# Builds the Debian package into a scratch folder and checks its control
-# fields and its contents. Installs nothing.
-# Usage: check-deb.sh CPACK BUILD_DIR APP_ID VERSION
+# Builds the Debian package from a copy of the source tree, as a user would
+# with dpkg-buildpackage, and checks it: lintian with no error and no warning,
+# its control fields, its file list and the desktop files it installs.
+# Nothing is written into the source tree and nothing is installed.
+# Usage: check-deb.sh SOURCE_DIR BINARY_DIR APP_ID VERSION
 set -euo pipefail
-cpack=$1 build=$2 id=$3 version=$4
+source_dir=$(realpath "$1") binary_dir=$(realpath "$2") id=$3 version=$4
 
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
 fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
 
-(cd "$build" && "$cpack" -G DEB -B "$out" >"$out/cpack.log" 2>&1) \
-    || { cat "$out/cpack.log" >&2; fail "cpack failed"; }
-debs=("$out"/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one package in $out"
-deb=${debs[0]}
+# One version source: the package's changelog names the version CMake has.
+changelog_version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
+[ "$changelog_version" = "$version" ] \
+    || fail "debian/changelog is at $changelog_version, CMake at $version"
+
+# dpkg-buildpackage writes beside the tree and inside debian/: build a copy,
+# leaving out git's data and build folders (this test's own included).
+tree=$scratch/riflessi-$version
+mkdir "$tree"
+excludes=(--exclude=./.git --exclude='./build*' --exclude=./obj-\*)
+case $binary_dir in
+"$source_dir"/*) excludes+=("--exclude=./${binary_dir#"$source_dir"/}") ;;
+esac
+tar -C "$source_dir" "${excludes[@]}" -cf - . | tar -C "$tree" -xf -
+
+# The widget tests run in the main suite; here the package alone is built.
+(cd "$tree" && DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" \
+    dpkg-buildpackage -b -us -uc >"$scratch/build.log" 2>&1) \
+    || { tail -n 40 "$scratch/build.log" >&2; fail "dpkg-buildpackage failed"; }
+arch=$(dpkg --print-architecture)
+deb=$scratch/riflessi_${version}_${arch}.deb
+changes=$scratch/riflessi_${version}_${arch}.changes
+[ -f "$deb" ] || fail "no package $(basename "$deb"): $(ls "$scratch")"
+
+echo "lintian --fail-on error,warning $(basename "$changes"):"
+status=0
+lintian --fail-on error,warning "$changes" >"$scratch/lintian.out" 2>&1 || status=$?
+sed 's/^/  /' "$scratch/lintian.out"
+[ "$status" -eq 0 ] || fail "lintian exited with status $status"
 
 field() { dpkg-deb --field "$deb" "$1"; }
 expect() {
@@ -27,25 +53,44 @@ expect() {
 expect Package riflessi
 expect Version "$version"
 expect Section games
-expect Maintainer Riflessi
-expect Architecture "$(dpkg --print-architecture)"
+expect Architecture "$arch"
+# The project with a contact address, no person.
+maintainer=$(field Maintainer)
+[[ $maintainer =~ ^Riflessi\ \<[^@\ ]+@[^@\ ]+\>$ ]] || fail "Maintainer is '$maintainer'"
+names() { tr ',|' '\n\n' <<<"$1" | awk '{print $1}'; }
 # The dependencies come from the libraries the program links.
 depends=$(field Depends)
-names=$(tr ',|' '\n\n' <<<"$depends" | awk '{print $1}')
 for library in libc6 libqt6widgets6 libstdc++6; do
-    grep -qxF "$library" <<<"$names" || fail "Depends does not name $library: '$depends'"
+    names "$depends" | grep -qxF "$library" || fail "Depends does not name $library: '$depends'"
+done
+recommends=$(field Recommends)
+for package in fonts-dejavu-core fonts-comic-neue qt6-wayland; do
+    names "$recommends" | grep -qxF "$package" || fail "Recommends does not name $package: '$recommends'"
 done
 
 contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
 for path in \
-    ./usr/bin/riflessi \
+    ./usr/games/riflessi \
+    ./usr/share/man/man6/riflessi.6.gz \
     "./usr/share/applications/$id.desktop" \
     "./usr/share/metainfo/$id.metainfo.xml" \
     "./usr/share/icons/hicolor/16x16/apps/$id.png" \
     "./usr/share/icons/hicolor/32x32/apps/$id.png" \
     "./usr/share/icons/hicolor/scalable/apps/$id.svg" \
-    ./usr/share/doc/riflessi/copyright; do
+    ./usr/share/doc/riflessi/copyright \
+    ./usr/share/doc/riflessi/changelog.gz; do
     grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
 done
+! grep -q '^\./usr/bin/' <<<"$contents" || fail "the package puts files in /usr/bin: $(grep '^\./usr/bin/' <<<"$contents")"
+
+# The installed files, unpacked: the desktop entry starts the packaged program.
+root=$scratch/root
+dpkg-deb --extract "$deb" "$root"
+desktop=$root/usr/share/applications/$id.desktop
+desktop-file-validate "$desktop"
+appstreamcli validate-tree --no-net --strict "$root/usr"
+exec_path=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+[ "$exec_path" = /usr/games/riflessi ] || fail "the desktop entry runs '$exec_path', not /usr/games/riflessi"
+[ -x "$root$exec_path" ] || fail "$exec_path is not an executable in the package"
 
 echo "package $(basename "$deb") checked"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs the build into a scratch root, as a package would lay it out under
-# /usr, and checks what lands there.
-# Usage: check-install.sh CMAKE BUILD_DIR APP_ID VERSION
+# Installs the build into a scratch root (DESTDIR), under the prefix it was
+# configured with, and checks what lands there.
+# Usage: check-install.sh CMAKE BUILD_DIR APP_ID VERSION PREFIX FULL_BINDIR
 set -euo pipefail
-cmake=$1 build=$2 id=$3 version=$4
+cmake=$1 build=$2 id=$3 version=$4 prefix=$5 bindir=$6
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
@@ -12,8 +12,8 @@ fail() {
     exit 1
 }
 
-DESTDIR=$root "$cmake" --install "$build" --prefix /usr >/dev/null
-usr=$root/usr
+DESTDIR=$root "$cmake" --install "$build" >/dev/null
+usr=$root$prefix
 desktop=$usr/share/applications/$id.desktop
 metainfo=$usr/share/metainfo/$id.metainfo.xml
 [ -f "$desktop" ] || fail "no desktop entry $desktop"
@@ -24,9 +24,15 @@ appstreamcli validate --no-net --strict "$metainfo"
 # The metadata against the tree: its launchable names an installed desktop entry.
 appstreamcli validate-tree --no-net --strict "$usr"
 
-# The entry starts the installed program.
-exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
-[ -x "$usr/bin/$exec_name" ] || fail "Exec=$exec_name is not an installed program"
+# The entry starts the installed program, by its full path.
+exec_path=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+[ "$exec_path" = "$bindir/riflessi" ] || fail "Exec=$exec_path, not $bindir/riflessi"
+[ -x "$root$exec_path" ] || fail "Exec=$exec_path is not an installed program"
+
+# The manual page, in section 6 (games), names this version.
+man=$usr/share/man/man6/riflessi.6
+[ -f "$man" ] || fail "no manual page $man"
+grep -q "^\.TH RIFLESSI 6 .*\"riflessi $version\"" "$man" || fail "the manual page does not name version $version"
 
 # The entry's icon is in the hicolor theme at both drawn sizes and as a drawing.
 icon=$(sed -n 's/^Icon=//p' "$desktop")

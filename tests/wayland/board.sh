@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The board as it opens in a Wayland session: a native xdg_shell window with
+# the program's app_id and the title "Form1", a 469x384 client area, the
+# starting colours of the lane buttons, and the first focus on Check6 (Space
+# toggles it).
+source "$(dirname "$0")/lib.sh"
+wl_begin
+wl_start_sway
+wl_start_game
+
+board=$(wl_board)
+shell=$(jq -r .shell <<<"$board")
+app_id=$(jq -r .app_id <<<"$board")
+[ "$shell" = xdg_shell ] || wl_fail "the board is a $shell window, not a native xdg_shell one"
+[ "$app_id" = "$WL_APP_ID" ] || wl_fail "the board's app_id is '$app_id', not $WL_APP_ID"
+read -r -a geometry <<<"$WL_GEOMETRY"
+[ "${geometry[2]}x${geometry[3]}" = 469x384 ] || wl_fail "client area ${geometry[2]}x${geometry[3]}, not 469x384"
+# The window geometry the game itself declares (xdg_surface), the same size.
+declared=$(jq -r '"\(.geometry.width)x\(.geometry.height)"' <<<"$board")
+[ "$declared" = 469x384 ] || wl_fail "the game declares a ${declared} window, not 469x384"
+[ "$(wl_windows | wc -l)" -eq 1 ] || wl_fail "the game opened more than one window: $(wl_windows | jq -r .name)"
+
+mapfile -t faces < <(wl_faces 1 2 3 4 5 6)
+[ "${faces[5]}" = "$WL_IDLE" ] || wl_fail "Command6 face ${faces[5]}, not $WL_IDLE"
+for lane in 1 2 3 4 5; do
+    face=${faces[lane - 1]}
+    [ "$face" != "$WL_IDLE" ] && [ "$face" != "$WL_LIT" ] \
+        || wl_fail "Command$lane starts $face: its face should be the style's, neither $WL_IDLE nor $WL_LIT"
+done
+
+check6_start=$(wl_signature "${WL_CHECK6[@]}")
+wl_keys -k space
+check6_toggled() { [ "$(wl_signature "${WL_CHECK6[@]}")" != "$check6_start" ]; }
+wl_wait_for 10 "Space to change Check6's box" check6_toggled
+wl_keys -k space
+check6_back() { [ "$(wl_signature "${WL_CHECK6[@]}")" = "$check6_start" ]; }
+wl_wait_for 10 "a second Space to restore Check6's box" check6_back
+wl_game_running || wl_fail "the game ended"
+[ ! -s "$WL_WORK/game.err" ] || wl_fail "the game wrote on stderr: $(cat "$WL_WORK/game.err")"

@@ -1,0 +1,340 @@
+# Shared steps of the Wayland end-to-end tests: a private headless sway, run
+# as an unprivileged user; the real game in it as a native Wayland client;
+# keys from the virtual-keyboard protocol (wtype), pixels from screencopy
+# (grim), window facts from sway's IPC (swaymsg).
+#
+# A test script sources this file, calls wl_begin, then wl_start_sway and
+# wl_start_game. Everything started here is stopped on exit, pass or fail. On
+# failure the work folder (a screenshot, the logs) is kept and named.
+#
+# Needs: RIFLESSI_BIN (the game). Coordinates given to the helpers are in the
+# board's logical client area; pixels are read at the output's scale.
+
+# shellcheck disable=SC2034 # the layout constants below are for the test scripts
+set -euo pipefail
+
+WL_APP_ID=it.riflessi.Riflessi
+# sway refuses to run as root: as root, the session runs as this user.
+WL_UID=${RIFLESSI_WAYLAND_UID:-65534}
+# A short pause at the start of every wtype call (see wl_keys).
+WL_KEY_PAUSE_MS=100
+
+WL_WORK=
+WL_RUNTIME=
+WL_AS=()
+WL_ENV=()
+WL_SWAY_PID=
+WL_KEYBOARD_PID=
+WL_GAME_PID=
+WL_GAME_RUNNER=
+WL_CON=
+WL_GEOMETRY=
+WL_SCALE=1
+WL_FAILED=0
+
+# Lane button faces, 10 px inside each button's top-left corner, indexed by
+# lane number; the same points as the X11 suite's. Labels and Check6 as x y w h.
+WL_FACE_X=(- 122 122 122 274 274 274)
+WL_FACE_Y=(- 50 138 226 50 226 138)
+WL_CHECK6=(384 216 25 25)
+WL_LABEL1=(112 320 89 33)
+WL_LABEL2=(264 320 89 33)
+
+WL_LIT=FF0000
+WL_IDLE=C0C0C0
+WL_VERDICT_TITLE="NON CI CREDO... RITIRATIII !!!!"
+
+wl_log() { printf '%s\n' "$*" >&2; }
+
+wl_fail()
+{
+    wl_log "FAIL: $*"
+    WL_FAILED=1
+    exit 1
+}
+
+wl_now_ms()
+{
+    local t=${EPOCHREALTIME//[!0-9]/}
+    echo $((t / 1000))
+}
+
+# Polls a command every 50 ms until it succeeds; fails the test after
+# timeout_s seconds with the given description.
+wl_wait_for()
+{
+    local timeout_s=$1 what=$2
+    shift 2
+    local deadline=$(($(wl_now_ms) + timeout_s * 1000))
+    until "$@"; do
+        [ "$(wl_now_ms)" -lt "$deadline" ] || wl_fail "timed out after ${timeout_s} s waiting for: $what"
+        sleep 0.05
+    done
+}
+
+# The work folder, and in it the session's private runtime folder, owned by
+# the user the session runs as, with a copy of the game: the build tree may
+# lie where that user cannot read.
+wl_begin()
+{
+    [ -n "${RIFLESSI_BIN:-}" ] && [ -x "$RIFLESSI_BIN" ] || wl_fail "RIFLESSI_BIN is not an executable: ${RIFLESSI_BIN:-unset}"
+    local tool
+    for tool in sway swaymsg wtype grim jq convert; do
+        command -v "$tool" >/dev/null || wl_fail "$tool is not installed (scripts/install-deps)"
+    done
+    WL_WORK=$(mktemp -d "${TMPDIR:-/tmp}/riflessi-wayland.XXXXXX")
+    trap wl_cleanup EXIT
+    trap 'WL_FAILED=1; exit 130' INT TERM HUP
+    WL_RUNTIME=$WL_WORK/runtime
+    mkdir -m 700 "$WL_RUNTIME"
+    cp "$RIFLESSI_BIN" "$WL_RUNTIME/riflessi"
+    chmod 755 "$WL_RUNTIME/riflessi"
+    if [ "$(id -u)" -eq 0 ]; then
+        chmod 711 "$WL_WORK"
+        chown -R "$WL_UID:$WL_UID" "$WL_RUNTIME"
+        WL_AS=(setpriv --reuid="$WL_UID" --regid="$WL_UID" --clear-groups)
+    fi
+    WL_ENV=(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$WL_RUNTIME"
+        XDG_RUNTIME_DIR="$WL_RUNTIME" LC_ALL=C.UTF-8)
+    # A sanitized build reads its settings from the environment, and its
+    # suppressions from a file the session's user may not reach: bring both.
+    local name value
+    for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+        value=${!name:-}
+        [ -n "$value" ] || continue
+        if [[ $value =~ (^|:)suppressions=([^:]+) ]]; then
+            cp "${BASH_REMATCH[2]}" "$WL_RUNTIME/$name.supp"
+            chmod 644 "$WL_RUNTIME/$name.supp"
+            value=${value/suppressions=${BASH_REMATCH[2]}/suppressions=$WL_RUNTIME/$name.supp}
+        fi
+        WL_ENV+=("$name=$value")
+    done
+}
+
+# Runs a command as the session's user, in the session's environment. (Started
+# in the background, the command itself, not this function, must be the job,
+# so that $! is its process id: setpriv and env replace themselves with it.)
+wl_as() { "${WL_AS[@]}" "${WL_ENV[@]}" "$@"; }
+
+wl_msg() { wl_as swaymsg "$@"; }
+
+wl_cleanup()
+{
+    local status=$?
+    [ "$status" -ne 0 ] && WL_FAILED=1
+    if [ "$WL_FAILED" -ne 0 ] && [ -n "$WL_SWAY_PID" ]; then
+        wl_as grim -t png - >"$WL_WORK/failure.png" 2>/dev/null || true
+        wl_msg -t get_tree >"$WL_WORK/tree.json" 2>/dev/null || true
+    fi
+    wl_stop_game
+    local pid
+    for pid in $WL_KEYBOARD_PID $WL_SWAY_PID; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    WL_KEYBOARD_PID=
+    WL_SWAY_PID=
+    if [ "$WL_FAILED" -ne 0 ]; then
+        wl_log "kept for inspection: $WL_WORK"
+        [ -s "$WL_WORK/game.err" ] && { wl_log "game stderr (last lines):"; tail -n 40 "$WL_WORK/game.err" >&2; }
+        [ -s "$WL_WORK/sway.log" ] && { wl_log "sway log (last lines):"; tail -n 20 "$WL_WORK/sway.log" >&2; }
+    elif [ -n "$WL_WORK" ]; then
+        rm -rf "$WL_WORK"
+    fi
+    exit "$status"
+}
+
+wl_socket()
+{
+    local socket
+    for socket in "$WL_RUNTIME"/wayland-[0-9]*; do
+        [ -S "$socket" ] && { basename "$socket"; return 0; }
+    done
+    return 1
+}
+
+wl_ipc_socket()
+{
+    local socket
+    for socket in "$WL_RUNTIME"/sway-ipc.*.sock; do
+        [ -S "$socket" ] && { echo "$socket"; return 0; }
+    done
+    return 1
+}
+
+wl_seat_has_keyboard()
+{
+    local caps
+    caps=$(wl_msg -t get_seats 2>/dev/null | jq '.[0].capabilities') || return 1
+    [ $((caps & 2)) -ne 0 ]
+}
+
+# A headless sway with one 1024x768 output (in logical pixels) at the given
+# scale, no Xwayland, the game's windows floating without borders, and a
+# virtual keyboard that stays for the whole session.
+wl_start_sway()
+{
+    local scale=${1:-1}
+    WL_SCALE=$scale
+    cat >"$WL_RUNTIME/config" <<EOF
+xwayland disable
+output HEADLESS-1 resolution $((1024 * scale))x$((768 * scale)) position 0 0 scale $scale
+default_border none
+default_floating_border none
+for_window [app_id="$WL_APP_ID"] floating enable
+EOF
+    [ "$(id -u)" -ne 0 ] || chown "$WL_UID:$WL_UID" "$WL_RUNTIME/config"
+    "${WL_AS[@]}" "${WL_ENV[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+        sway -c "$WL_RUNTIME/config" >"$WL_WORK/sway.log" 2>&1 &
+    WL_SWAY_PID=$!
+    wl_wait_for 30 "sway's Wayland socket" eval 'wl_socket >/dev/null'
+    wl_wait_for 30 "sway's IPC socket" eval 'wl_ipc_socket >/dev/null'
+    WL_ENV+=(WAYLAND_DISPLAY="$(wl_socket)" SWAYSOCK="$(wl_ipc_socket)")
+    wl_wait_for 30 "sway's output" eval '[ "$(wl_msg -t get_outputs 2>/dev/null | jq -r ".[0].scale")" = "$WL_SCALE" ]'
+
+    # The seat has no keyboard of its own. Each wtype call brings one and takes
+    # it away, and while the seat has none, the game holds no wl_keyboard: a
+    # key that comes before the game has bound a new one is lost before it
+    # reaches the game. This idle virtual keyboard keeps one on the seat.
+    "${WL_AS[@]}" "${WL_ENV[@]}" wtype -s 3600000 >"$WL_WORK/keyboard.log" 2>&1 &
+    WL_KEYBOARD_PID=$!
+    wl_wait_for 30 "a keyboard on the seat" wl_seat_has_keyboard
+}
+
+# Starts the game in the session with extra environment settings
+# (NAME=value ...), waits for its board and for its first paint.
+wl_start_game()
+{
+    rm -f "$WL_WORK/game.status" "$WL_WORK/game.pid"
+    (
+        "${WL_AS[@]}" "${WL_ENV[@]}" QT_QPA_PLATFORM=wayland "$@" "$WL_RUNTIME/riflessi" \
+            >"$WL_WORK/game.out" 2>"$WL_WORK/game.err" &
+        echo $! >"$WL_WORK/game.pid"
+        status=0
+        wait $! || status=$?
+        echo "$status" >"$WL_WORK/game.status"
+    ) &
+    WL_GAME_RUNNER=$!
+    wl_wait_for 10 "the game's process id" test -s "$WL_WORK/game.pid"
+    WL_GAME_PID=$(cat "$WL_WORK/game.pid")
+    wl_wait_for 30 'the window "Form1"' wl_find_board
+    WL_GEOMETRY=$(wl_geometry "$(wl_board)")
+    wl_wait_for 30 "the window's first paint" wl_painted
+}
+
+# The game's windows in sway's tree, as JSON objects, one a line.
+wl_windows()
+{
+    wl_msg -t get_tree | jq -c --argjson pid "$WL_GAME_PID" \
+        '.. | objects | select(.pid? == $pid and (.type == "con" or .type == "floating_con"))'
+}
+
+wl_board() { wl_windows | jq -c 'select(.name == "Form1")' | head -n 1; }
+
+wl_find_board()
+{
+    local board
+    board=$(wl_board) || return 1
+    [ -n "$board" ] || return 1
+    WL_CON=$(jq -r .id <<<"$board")
+}
+
+# A window's client area in logical output coordinates: X Y WIDTH HEIGHT.
+wl_geometry()
+{
+    jq -r '"\(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y) \(.window_rect.width) \(.window_rect.height)"' <<<"$1"
+}
+
+# Grabs the board once and writes a PNG at the output's scale to stdout.
+wl_grab()
+{
+    local g
+    read -r -a g <<<"$WL_GEOMETRY"
+    wl_as grim -g "${g[0]},${g[1]} ${g[2]}x${g[3]}" -s "$WL_SCALE" -t png -
+}
+
+# Grabs the board once and prints the colour (RRGGBB) at each x,y given (in
+# logical client coordinates), one per line.
+wl_pixels()
+{
+    local format='' point x y
+    for point in "$@"; do
+        x=$((${point%,*} * WL_SCALE))
+        y=$((${point#*,} * WL_SCALE))
+        format+="%[hex:p{$x,$y}]\n"
+    done
+    wl_grab | convert png:- -depth 8 -format "$format" info:
+}
+
+# The face colour of lane buttons 1..6 given by number, one per line.
+wl_faces()
+{
+    local lane points=()
+    for lane in "$@"; do
+        points+=("${WL_FACE_X[lane]},${WL_FACE_Y[lane]}")
+    done
+    wl_pixels "${points[@]}"
+}
+
+# A digest of the pixels of a client rectangle x y w h, or of the whole board.
+wl_signature()
+{
+    local s=$WL_SCALE
+    if [ $# -eq 0 ]; then
+        wl_grab | convert png:- -format '%#' info:
+    else
+        wl_grab | convert png:- -crop "$(($3 * s))x$(($4 * s))+$(($1 * s))+$(($2 * s))" +repage \
+            -format '%#' info:
+    fi
+}
+
+# Painted and settled: the board is no longer transparent or black, and two
+# grabs in a row are the same.
+wl_painted()
+{
+    local corner first second
+    corner=$(wl_pixels 2,2) || return 1
+    [ "$corner" != 000000 ] || return 1
+    first=$(wl_signature) || return 1
+    sleep 0.1
+    second=$(wl_signature) || return 1
+    [ "$first" = "$second" ]
+}
+
+# Keys through the virtual-keyboard protocol, as wtype arguments (text, or
+# -k KEY, -s MS between them), to the window that has the keyboard focus. A
+# fresh virtual keyboard's first key can race its keymap: every call starts
+# with a short pause.
+wl_keys() { wl_as wtype -s "$WL_KEY_PAUSE_MS" "$@"; }
+
+# Tab order from the first focus (Check6): Check5 to Check1, then "Via".
+wl_tabs_to_via=(-k Tab -k Tab -k Tab -k Tab -k Tab -k Tab)
+
+wl_game_running() { [ ! -e "$WL_WORK/game.status" ]; }
+wl_game_ended() { [ -s "$WL_WORK/game.status" ]; }
+
+# Waits for the game to end by itself; its exit status goes to WL_GAME_STATUS.
+wl_wait_game_exit()
+{
+    wl_wait_for "$1" "the game to exit" wl_game_ended
+    WL_GAME_STATUS=$(cat "$WL_WORK/game.status")
+    wl_stop_game
+}
+
+wl_stop_game()
+{
+    [ -n "$WL_GAME_PID" ] || return 0
+    if wl_game_running; then
+        kill "$WL_GAME_PID" 2>/dev/null || true
+        local i
+        for i in $(seq 50); do
+            wl_game_ended && break
+            sleep 0.1
+        done
+        wl_game_ended || kill -KILL "$WL_GAME_PID" 2>/dev/null || true
+    fi
+    wait "$WL_GAME_RUNNER" 2>/dev/null || true
+    WL_GAME_PID=
+    WL_GAME_RUNNER=
+    WL_CON=
+}

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The board on an output at scale 2: the same 469x384 logical window, drawn
+# by the game itself into 938x768 buffers at buffer scale 2 (as Wayland's
+# protocol log shows), and exactly the same colours on screen.
+source "$(dirname "$0")/lib.sh"
+wl_begin
+wl_start_sway 2
+# The client side of the protocol, logged by libwayland on stderr.
+wl_start_game WAYLAND_DEBUG=client
+
+read -r -a geometry <<<"$WL_GEOMETRY"
+[ "${geometry[2]}x${geometry[3]}" = 469x384 ] || wl_fail "logical client area ${geometry[2]}x${geometry[3]}, not 469x384"
+log=$WL_WORK/game.err
+grep -Eq 'wl_surface@[0-9]+\.set_buffer_scale\(2\)' "$log" || wl_fail "the game set no buffer scale of 2"
+buffers=$(grep -Eo 'create_buffer\(new id wl_buffer@[0-9]+, [0-9]+, [0-9]+, [0-9]+' "$log" \
+    | awk -F', ' '{print $3 "x" $4}' | sort -u)
+[ "$buffers" = 938x768 ] || wl_fail "the game's buffers are $(echo $buffers), not 938x768 alone"
+size=$(wl_grab | identify -format '%wx%h' png:-)
+[ "$size" = 938x768 ] || wl_fail "the board grabbed at scale 2 is $size, not 938x768"
+
+mapfile -t faces < <(wl_faces 1 2 3 4 5 6)
+[ "${faces[5]}" = "$WL_IDLE" ] || wl_fail "Command6 face at scale 2 ${faces[5]}, not $WL_IDLE"
+for lane in 1 2 3 4 5; do
+    face=${faces[lane - 1]}
+    [ "$face" != "$WL_IDLE" ] && [ "$face" != "$WL_LIT" ] \
+        || wl_fail "Command$lane starts $face at scale 2: neither $WL_IDLE nor $WL_LIT expected"
+done
+
+wl_keys "${wl_tabs_to_via[@]}" -k space
+lane1_is() { [ "$(wl_faces 1)" = "$1" ]; }
+wl_wait_for 20 "Command1 exactly $WL_LIT at scale 2" lane1_is "$WL_LIT"
+wl_wait_for 20 "Command1 exactly $WL_IDLE at scale 2" lane1_is "$WL_IDLE"
+wl_game_running || wl_fail "the game ended during play"
