@@ -9,6 +9,9 @@ class QWindow;
 // While a modal box is open, Qt refuses the window manager's request to close
 // a window the box blocks. This filter sees such a request on X11 and hands it
 // to its handler, which may act on it (returning true) or leave it to Qt.
+// Wayland needs no such filter: Qt's xdg-shell support answers the
+// compositor's close request with QWindow::close(), which a modal box does not
+// block (the Wayland end-to-end suite closes the board under the verdict box).
 class CloseRequestFilter : public QAbstractNativeEventFilter
 {
 public:

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The board as it opens in a Wayland session: a native xdg_shell window with
 # the program's app_id and the title "Form1", a 469x384 client area, the
-# starting colours of the lane buttons, and the first focus on Check6 (Space
-# toggles it).
+# starting colours of the lane buttons, and the first focus on Check6 (marked
+# without a Tab; Space toggles it).
 source "$(dirname "$0")/lib.sh"
 wl_begin
 wl_start_sway
@@ -27,6 +27,11 @@ for lane in 1 2 3 4 5; do
     [ "$face" != "$WL_IDLE" ] && [ "$face" != "$WL_LIT" ] \
         || wl_fail "Command$lane starts $face: its face should be the style's, neither $WL_IDLE nor $WL_LIT"
 done
+
+# The seat has a keyboard, so the board is the active window: Check6 wears the
+# style's focus mark and so differs from Check5, its unfocused twin.
+check6_marked() { [ "$(wl_signature "${WL_CHECK6[@]}")" != "$(wl_signature "${WL_CHECK5[@]}")" ]; }
+wl_wait_for 10 "a focus mark on Check6 without any Tab" check6_marked
 
 check6_start=$(wl_signature "${WL_CHECK6[@]}")
 wl_keys -k space

@@ -33,9 +33,10 @@ WL_SCALE=1
 WL_FAILED=0
 
 # Lane button faces, 10 px inside each button's top-left corner, indexed by
-# lane number; the same points as the X11 suite's. Labels and Check6 as x y w h.
+# lane number; the same points as the X11 suite's. Check boxes and labels as x y w h.
 WL_FACE_X=(- 122 122 122 274 274 274)
 WL_FACE_Y=(- 50 138 226 50 226 138)
+WL_CHECK5=(384 112 25 25)
 WL_CHECK6=(384 216 25 25)
 WL_LABEL1=(112 320 89 33)
 WL_LABEL2=(264 320 89 33)
