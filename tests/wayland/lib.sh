@@ -83,7 +83,11 @@ wl_begin()
     for tool in sway swaymsg wtype grim jq convert; do
         command -v "$tool" >/dev/null || wl_fail "$tool is not installed (scripts/install-deps)"
     done
-    WL_WORK=$(mktemp -d "${TMPDIR:-/tmp}/riflessi-wayland.XXXXXX")
+    # As root, in /tmp: the session's user must reach the folder, and TMPDIR
+    # may lie where it cannot.
+    local parent=${TMPDIR:-/tmp}
+    [ "$(id -u)" -ne 0 ] || parent=/tmp
+    WL_WORK=$(mktemp -d "$parent/riflessi-wayland.XXXXXX")
     trap wl_cleanup EXIT
     trap 'WL_FAILED=1; exit 130' INT TERM HUP
     WL_RUNTIME=$WL_WORK/runtime
@@ -303,9 +307,12 @@ wl_painted()
 }
 
 # Keys through the virtual-keyboard protocol, as wtype arguments (text, or
-# -k KEY, -s MS between them), to the window that has the keyboard focus. A
-# fresh virtual keyboard's first key can race its keymap: every call starts
-# with a short pause.
+# -k KEY, -s MS between them), to the window that has the keyboard focus.
+# Each call is a fresh virtual keyboard with a keymap of its own; the call
+# starts with a short pause, so that the compositor has taken that keymap
+# before the first key. (The keys lost without the idle keyboard of
+# wl_start_sway were lost this side of the game: the game's miss count always
+# equalled the key presses its wl_keyboard received.)
 wl_keys() { wl_as wtype -s "$WL_KEY_PAUSE_MS" "$@"; }
 
 # Tab order from the first focus (Check6): Check5 to Check1, then "Via".
