@@ -14,7 +14,7 @@ log=$WL_WORK/game.err
 grep -Eq 'wl_surface@[0-9]+\.set_buffer_scale\(2\)' "$log" || wl_fail "the game set no buffer scale of 2"
 buffers=$(grep -Eo 'create_buffer\(new id wl_buffer@[0-9]+, [0-9]+, [0-9]+, [0-9]+' "$log" \
     | awk -F', ' '{print $3 "x" $4}' | sort -u)
-[ "$buffers" = 938x768 ] || wl_fail "the game's buffers are $(echo $buffers), not 938x768 alone"
+[ "$buffers" = 938x768 ] || wl_fail "the game's buffers are ${buffers//$'\n'/ }, not 938x768 alone"
 size=$(wl_grab | identify -format '%wx%h' png:-)
 [ "$size" = 938x768 ] || wl_fail "the board grabbed at scale 2 is $size, not 938x768"
 
