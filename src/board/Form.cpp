@@ -10,12 +10,20 @@
 Form::Form(Toolkit &toolkit, const FormDeclaration &declaration)
     : toolkit_(toolkit), keyPreview_(declaration.keyPreview)
 {
-    firstFocus_ = FormLoader::load(*this, declaration);
+    FormLoader::Result built = FormLoader::load(*this, declaration);
+    firstFocus_ = built.firstFocus;
+    buildError_ = std::move(built.error);
 }
 
 void Form::load()
 {
-    toolkit_.deliver([this] { onLoad(); });
+    // An error raised while the window was built is reported as the Load
+    // event's, where the toolkit reports every run-time error.
+    toolkit_.deliver([this] {
+        if (buildError_)
+            throw *buildError_;
+        onLoad();
+    });
 }
 
 void Form::open()

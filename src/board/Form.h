@@ -1,6 +1,10 @@
 #pragma once
 
+#include "board/RuntimeError.h"
+
 #include <QWidget>
+
+#include <optional>
 
 class QKeyEvent;
 class QPushButton;
@@ -20,6 +24,8 @@ public:
     bool keyPreview() const { return keyPreview_; }
 
     // Runs the Load event. The toolkit calls it once, before the window is shown.
+    // If building the window raised a run-time error, that error is raised here
+    // instead, and the window's own Load handler does not run.
     void load();
     // Shows the window with the focus on the first control of the tab order.
     void open();
@@ -45,5 +51,6 @@ protected:
 private:
     Toolkit &toolkit_;
     QWidget *firstFocus_ = nullptr;
+    std::optional<RuntimeError> buildError_;
     bool keyPreview_ = false;
 };

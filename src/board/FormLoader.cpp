@@ -41,25 +41,42 @@ QFont fontFor(FontChoice choice, const QFont &base)
 
 QObject *create(const ControlDeclaration &d, QWidget *parent)
 {
+    switch (d.kind) {
+    case ControlKind::Frame:
+        return new QGroupBox(parent);
+    case ControlKind::CommandButton:
+        return new CommandButton(parent);
+    case ControlKind::CheckBox:
+        return new CheckBox(parent);
+    case ControlKind::Label:
+        return new Label(parent);
+    case ControlKind::Timer:
+        return new Timer(parent);
+    }
+    return nullptr;
+}
+
+// Sets a created control's declared caption and settings; raises what its setters raise.
+void configure(const ControlDeclaration &d, QObject *control)
+{
     const QString caption = QString::fromUtf8(d.caption);
     switch (d.kind) {
     case ControlKind::Frame:
-        return new QGroupBox(caption, parent);
+        static_cast<QGroupBox *>(control)->setTitle(caption);
+        return;
     case ControlKind::CommandButton: {
-        auto *button = new CommandButton(parent);
+        auto *button = static_cast<CommandButton *>(control);
         button->setText(caption);
         button->setGraphical(d.graphical);
         button->setBackColor(d.backColor);
         button->setDefault(d.isDefault);
-        return button;
+        return;
     }
-    case ControlKind::CheckBox: {
-        auto *box = new CheckBox(parent);
-        box->setText(caption);
-        return box;
-    }
+    case ControlKind::CheckBox:
+        static_cast<CheckBox *>(control)->setText(caption);
+        return;
     case ControlKind::Label: {
-        auto *label = new Label(parent);
+        auto *label = static_cast<Label *>(control);
         label->setCaption(caption);
         if (d.centered)
             label->setAlignment(Qt::AlignCenter);
@@ -67,22 +84,22 @@ QObject *create(const ControlDeclaration &d, QWidget *parent)
             label->setFrameStyle(QFrame::Box | QFrame::Plain);
             label->setLineWidth(1);
         }
-        return label;
+        return;
     }
     case ControlKind::Timer: {
-        auto *timer = new Timer(parent);
+        auto *timer = static_cast<Timer *>(control);
         timer->setInterval(d.interval);
         timer->setEnabled(d.enabled);
-        return timer;
+        return;
     }
     }
-    return nullptr;
 }
 
 } // namespace
 
-QWidget *FormLoader::load(QWidget &form, const FormDeclaration &declaration)
+FormLoader::Result FormLoader::load(QWidget &form, const FormDeclaration &declaration)
 {
+    Result result;
     form.setObjectName(QString::fromUtf8(declaration.name));
     form.setWindowTitle(QString::fromUtf8(declaration.caption));
     form.resize(declaration.clientWidth / TwipsPerPixel, declaration.clientHeight / TwipsPerPixel);
@@ -96,6 +113,14 @@ QWidget *FormLoader::load(QWidget &form, const FormDeclaration &declaration)
         Q_ASSERT(parent);
         QObject *control = create(d, parent);
         control->setObjectName(QString::fromUtf8(d.name));
+        // Every declared control is made even when one cannot be set up (a
+        // timer without a clock): the first error is kept for the Load event.
+        try {
+            configure(d, control);
+        } catch (const RuntimeError &error) {
+            if (!result.error)
+                result.error = error;
+        }
         auto *widget = qobject_cast<QWidget *>(control);
         if (!widget)
             continue;
@@ -111,7 +136,6 @@ QWidget *FormLoader::load(QWidget &form, const FormDeclaration &declaration)
             tabOrder.emplace(d.tabIndex, widget);
     }
 
-    QWidget *first = nullptr;
     QWidget *previous = nullptr;
     for (const auto &[index, widget] : tabOrder) {
         if (widget->focusPolicy() == Qt::NoFocus)
@@ -119,8 +143,8 @@ QWidget *FormLoader::load(QWidget &form, const FormDeclaration &declaration)
         if (previous)
             QWidget::setTabOrder(previous, widget);
         else
-            first = widget;
+            result.firstFocus = widget;
         previous = widget;
     }
-    return first;
+    return result;
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "board/RuntimeError.h"
+
+#include <optional>
+
 class QWidget;
 struct FormDeclaration;
 
@@ -9,6 +13,14 @@ struct FormDeclaration;
 class FormLoader
 {
 public:
-    // Returns the control that should hold the focus when the window opens.
-    static QWidget *load(QWidget &form, const FormDeclaration &declaration);
+    struct Result
+    {
+        // The control that should hold the focus when the window opens.
+        QWidget *firstFocus = nullptr;
+        // The first run-time error raised while setting up a control. Every
+        // control is made regardless; the error is for the window to raise.
+        std::optional<RuntimeError> error;
+    };
+
+    static Result load(QWidget &form, const FormDeclaration &declaration);
 };

@@ -1,11 +1,18 @@
 #include "board/Timer.h"
 
+#include "board/KernelClock.h"
 #include "board/RuntimeError.h"
 
-Timer::Timer(QObject *parent) : QObject(parent)
+#include <chrono>
+
+Timer::Timer(QObject *parent) : QObject(parent), clock_(new KernelClock(this))
 {
-    timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &Timer::tick);
+    connect(clock_, &KernelClock::expired, this, &Timer::tick);
+}
+
+bool Timer::isTicking() const
+{
+    return clock_->isActive();
 }
 
 void Timer::setEnabled(bool enabled)
@@ -27,10 +34,12 @@ void Timer::setInterval(qint32 milliseconds)
 
 void Timer::apply(bool restart)
 {
+    if (!clock_->isValid())
+        throw RuntimeError::internal(clock_->error());
     if (!enabled_ || interval_ == 0) {
-        timer_.stop();
+        clock_->stop();
         return;
     }
-    if (restart || !timer_.isActive())
-        timer_.start(interval_);
+    if (restart || !clock_->isActive())
+        clock_->start(std::chrono::milliseconds(interval_));
 }

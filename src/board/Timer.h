@@ -1,15 +1,18 @@
 #pragma once
 
 #include <QObject>
-#include <QTimer>
+
+class KernelClock;
 
 // An interval timer: while Enabled and with an Interval above 0 it emits
-// tick() every Interval milliseconds, on a precise (not coarse) Qt timer.
+// tick() every Interval milliseconds, on the kernel's monotonic clock.
 class Timer : public QObject
 {
     Q_OBJECT
 
 public:
+    // A timer whose clock cannot be made raises a run-time error on its first
+    // property change.
     explicit Timer(QObject *parent = nullptr);
 
     bool Enabled() const { return enabled_; }
@@ -19,7 +22,10 @@ public:
     void setInterval(qint32 milliseconds);
 
     // Whether ticks are coming: Enabled with an Interval above 0.
-    bool isTicking() const { return timer_.isActive(); }
+    bool isTicking() const;
+
+    // The clock that ticks it, for reading its arming.
+    const KernelClock &clock() const { return *clock_; }
 
 signals:
     void tick();
@@ -27,7 +33,7 @@ signals:
 private:
     void apply(bool restart);
 
-    QTimer timer_;
+    KernelClock *clock_;
     qint32 interval_ = 0;
     bool enabled_ = true;
 };

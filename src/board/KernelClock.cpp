@@ -1,0 +1,101 @@
+#include "board/KernelClock.h"
+
+#include "board/RuntimeError.h"
+
+#include <QSocketNotifier>
+
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+timespec toTimespec(std::chrono::nanoseconds value)
+{
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(value);
+    return {time_t(seconds.count()), long((value - seconds).count())};
+}
+
+std::chrono::nanoseconds fromTimespec(const timespec &value)
+{
+    return std::chrono::seconds(value.tv_sec) + std::chrono::nanoseconds(value.tv_nsec);
+}
+
+QString systemError(const char *call, int number)
+{
+    return QStringLiteral("%1: %2").arg(QLatin1String(call),
+                                        QString::fromLocal8Bit(std::strerror(number)));
+}
+
+} // namespace
+
+KernelClock::KernelClock(QObject *parent) : QObject(parent)
+{
+    fd_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (fd_ < 0) {
+        error_ = systemError("timerfd_create", errno);
+        return;
+    }
+    // A disarmed timerfd never becomes readable, so the notifier can stay on.
+    notifier_ = new QSocketNotifier(qintptr(fd_), QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &KernelClock::onReadable);
+}
+
+KernelClock::~KernelClock()
+{
+    if (fd_ >= 0) {
+        delete notifier_;
+        ::close(fd_);
+    }
+}
+
+void KernelClock::start(std::chrono::milliseconds period)
+{
+    if (period <= std::chrono::milliseconds::zero()) {
+        stop();
+        return;
+    }
+    arm(period);
+    active_ = isValid();
+}
+
+void KernelClock::stop()
+{
+    arm(std::chrono::nanoseconds::zero());
+    active_ = false;
+}
+
+void KernelClock::arm(std::chrono::nanoseconds period)
+{
+    if (fd_ < 0)
+        return;
+    // Relative to now; a zero value disarms. Setting the time also forgets any
+    // expiry not yet read, so no tick of the old setting follows.
+    itimerspec spec{};
+    spec.it_interval = toTimespec(period);
+    spec.it_value = spec.it_interval;
+    if (::timerfd_settime(fd_, 0, &spec, nullptr) != 0)
+        throw RuntimeError::internal(systemError("timerfd_settime", errno));
+}
+
+KernelClock::Setting KernelClock::setting() const
+{
+    itimerspec spec{};
+    if (fd_ < 0 || ::timerfd_gettime(fd_, &spec) != 0)
+        return {};
+    return {fromTimespec(spec.it_interval), fromTimespec(spec.it_value)};
+}
+
+void KernelClock::onReadable()
+{
+    // The count of expiries since the last read; more than one means the loop
+    // was late, and the late ones are not made up for.
+    std::uint64_t expiries = 0;
+    const ssize_t got = ::read(fd_, &expiries, sizeof expiries);
+    if (got != ssize_t(sizeof expiries) || expiries == 0)
+        return; // nothing due: re-armed or disarmed since the fd became readable
+    emit expired();
+}

@@ -1,0 +1,244 @@
+#include "support/Board.h"
+#include "support/TestMain.h"
+
+#include "board/ControlDeclaration.h"
+#include "board/Form.h"
+#include "board/KernelClock.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// While it lives, this process can open no further file descriptor, so a
+// timerfd cannot be created (EMFILE).
+class NoFreeDescriptors
+{
+public:
+    NoFreeDescriptors()
+    {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        const int lowestFree = ::dup(0);
+        ::close(lowestFree);
+        rlimit limited = saved_;
+        limited.rlim_cur = rlim_t(lowestFree);
+        ::setrlimit(RLIMIT_NOFILE, &limited);
+    }
+    ~NoFreeDescriptors() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+    NoFreeDescriptors(const NoFreeDescriptors &) = delete;
+    NoFreeDescriptors &operator=(const NoFreeDescriptors &) = delete;
+
+private:
+    rlimit saved_{};
+};
+
+// A window of one timer, declared running at 100 ms.
+constexpr ControlDeclaration oneTimer[]{
+    {ControlKind::Timer, "Timer1", "Clock", "", 0, 0, 0, 0, -1, FontChoice::Default, false,
+     FaceColor, false, false, false, 100, true},
+};
+constexpr FormDeclaration clockForm{"Clock", "Clock", 1500, 1500, false, oneTimer, 1};
+
+} // namespace
+
+// The timers' clock as the kernel holds it, and the ticks it delivers. These
+// tests wait on the real clock, briefly and with wide margins.
+class TimerClockTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void arming_data();
+    void arming();
+    void intervalRestartsCountFromNow();
+    void enablingRunningTimerKeepsItsCount();
+    void ticksComeAtTheInterval();
+    void missedExpiriesGiveOneTick();
+    void disarmDropsPendingExpiry();
+    void rearmedTimerTicksAgain();
+    void ticksHeldWhileModalBoxIsOpen();
+    void clockThatCannotBeMadeIsRunTimeError();
+};
+
+void TimerClockTest::arming_data()
+{
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<int>("armedMs");
+
+    QTest::newRow("enabled at 150 ms arms 150 ms") << 150 << true << 150;
+    QTest::newRow("enabled at 1 ms arms 1 ms") << 1 << true << 1;
+    QTest::newRow("interval 0 disarms") << 0 << true << 0;
+    QTest::newRow("disabled disarms") << 150 << false << 0;
+}
+
+void TimerClockTest::arming()
+{
+    QFETCH(int, interval);
+    QFETCH(bool, enabled);
+    QFETCH(int, armedMs);
+
+    Timer timer;
+    timer.setInterval(500);
+    timer.setInterval(interval);
+    timer.setEnabled(enabled);
+
+    const KernelClock::Setting setting = timer.clock().setting();
+    QCOMPARE(setting.period, std::chrono::nanoseconds(std::chrono::milliseconds(armedMs)));
+    QCOMPARE(timer.isTicking(), armedMs > 0);
+    if (armedMs == 0)
+        QCOMPARE(setting.remaining, 0ns);
+    else
+        QVERIFY(setting.remaining > 0ns && setting.remaining <= setting.period);
+}
+
+void TimerClockTest::intervalRestartsCountFromNow()
+{
+    Timer timer;
+    timer.setInterval(10000);
+    QTRY_VERIFY_WITH_TIMEOUT(timer.clock().setting().remaining <= 9700ms, 10000);
+
+    // Setting the same interval again starts the count again.
+    timer.setInterval(10000);
+    QVERIFY(timer.clock().setting().remaining > 9700ms);
+}
+
+void TimerClockTest::enablingRunningTimerKeepsItsCount()
+{
+    Timer timer;
+    timer.setInterval(10000);
+    QTRY_VERIFY_WITH_TIMEOUT(timer.clock().setting().remaining <= 9700ms, 10000);
+
+    timer.setEnabled(true);
+    QVERIFY(timer.clock().setting().remaining <= 9700ms);
+    QCOMPARE(timer.clock().setting().period, 10000ms);
+}
+
+void TimerClockTest::ticksComeAtTheInterval()
+{
+    Timer timer;
+    QSignalSpy ticks(&timer, &Timer::tick);
+    timer.setInterval(20);
+    QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 3, 5000);
+
+    // A longer interval: the next tick is not due for a good while.
+    timer.setInterval(2000);
+    ticks.clear();
+    QVERIFY(!ticks.wait(300));
+}
+
+void TimerClockTest::missedExpiriesGiveOneTick()
+{
+    Timer timer;
+    QSignalSpy ticks(&timer, &Timer::tick);
+    timer.setInterval(30);
+    // The event loop is held up for ten periods or more.
+    std::this_thread::sleep_for(300ms);
+    QCoreApplication::processEvents();
+    QCOMPARE(ticks.count(), 1);
+}
+
+void TimerClockTest::disarmDropsPendingExpiry()
+{
+    Timer timer;
+    QSignalSpy ticks(&timer, &Timer::tick);
+    timer.setInterval(10);
+    // Expired but not yet delivered when the timer is disabled.
+    std::this_thread::sleep_for(50ms);
+    timer.setEnabled(false);
+    QVERIFY(!ticks.wait(300));
+    QCOMPARE(ticks.count(), 0);
+}
+
+void TimerClockTest::rearmedTimerTicksAgain()
+{
+    Timer timer;
+    QSignalSpy ticks(&timer, &Timer::tick);
+    timer.setInterval(20);
+    QVERIFY(ticks.wait(5000));
+    timer.setInterval(0);
+    ticks.clear();
+    QVERIFY(!ticks.wait(300));
+
+    timer.setInterval(20);
+    QVERIFY(ticks.wait(5000));
+    QCOMPARE(timer.clock().setting().period, 20ms);
+}
+
+void TimerClockTest::ticksHeldWhileModalBoxIsOpen()
+{
+    Board board;
+    Timer *timer = board.timer(2);
+    int heldTicks = 0;
+    qint16 countInBox = -1;
+    board.toolkit.setMessageBox([&](const QString &, int, const QString &) -> int {
+        // The box stays open until the lane's clock has ticked three times.
+        QSignalSpy ticks(timer, &Timer::tick);
+        if (!QTest::qWaitFor([&ticks] { return ticks.count() >= 3; }, 5000))
+            return Toolkit::OkButton;
+        heldTicks = int(ticks.count());
+        countInBox = board.tickCount(2);
+        return Toolkit::OkButton;
+    });
+    timer->setInterval(20);
+    timer->setEnabled(true);
+
+    board.toolkit.messageBox(QStringLiteral("Pausa"), 0, QStringLiteral("Form1"));
+    QVERIFY(heldTicks >= 3);
+    QCOMPARE(countInBox, 0);
+
+    // Once the box is closed, the clock's ticks reach the lane again.
+    QTRY_VERIFY_WITH_TIMEOUT(board.tickCount(2) > 0, 5000);
+}
+
+void TimerClockTest::clockThatCannotBeMadeIsRunTimeError()
+{
+    auto &toolkit = *qobject_cast<Toolkit *>(QCoreApplication::instance());
+    QList<QString> prompts;
+    QList<int> styles;
+    std::optional<int> endedWith;
+    toolkit.setMessageBox([&](const QString &prompt, int style, const QString &) {
+        prompts.append(prompt);
+        styles.append(style);
+        return Toolkit::OkButton;
+    });
+    toolkit.setEnding([&](int status) { endedWith = status; });
+    toolkit.resetEnd();
+
+    std::unique_ptr<Form> form;
+    {
+        const NoFreeDescriptors noFds;
+        form = std::make_unique<Form>(toolkit, clockForm);
+    }
+    auto *timer = form->findChild<Timer *>(QStringLiteral("Timer1"));
+    QVERIFY(timer);
+    QVERIFY(!timer->clock().isValid());
+    QVERIFY(!timer->isTicking());
+
+    // Reported once, at Load, and the program ends with status 1.
+    QCOMPARE(toolkit.run(*form), 1);
+    QCOMPARE(endedWith, std::optional<int>(1));
+    QCOMPARE(prompts.size(), 1);
+    QCOMPARE(styles.first(), int(Toolkit::Critical));
+    QVERIFY2(prompts.first().contains(QLatin1String("timerfd_create")),
+             qPrintable(prompts.first()));
+    QVERIFY(!form->isVisible());
+
+    // Its properties still raise the error afterwards, never tick silently.
+    QVERIFY_THROWS_EXCEPTION(RuntimeError, timer->setEnabled(true));
+
+    toolkit.setMessageBox(nullptr);
+    toolkit.setEnding(nullptr);
+    toolkit.resetEnd();
+}
+
+RIFLESSI_TEST_MAIN(TimerClockTest)
+#include "TimerClockTest.moc"
