@@ -1,5 +1,6 @@
 #include "Report.h"
 
+#include <algorithm>
 #include <cmath>
 
 void Report::addFigure(const QString &key, const QString &label, std::optional<double> value,
@@ -9,6 +10,17 @@ void Report::addFigure(const QString &key, const QString &label, std::optional<d
     if (value && !std::isfinite(*value))
         value.reset();
     figures_.append({key, label, value, unit, goal, decimals});
+}
+
+void Report::addUnmeasurable(const QString &key)
+{
+    figures_.append({key, key, std::nullopt, QString(), 0, 0, false});
+}
+
+bool Report::hasUnmeasured() const
+{
+    return std::any_of(figures_.cbegin(), figures_.cend(),
+                       [](const Figure &figure) { return figure.applicable && !figure.value; });
 }
 
 void Report::addDetail(const QString &label, const QString &text)
@@ -40,6 +52,12 @@ void Report::print(std::FILE *out) const
              .arg(QStringLiteral("goal"), 12)
              .arg(QStringLiteral("")));
     for (const Figure &figure : figures_) {
+        if (!figure.applicable) {
+            line(QStringLiteral("%1 %2")
+                     .arg(figure.label, -40)
+                     .arg(QStringLiteral("not measurable on this platform")));
+            continue;
+        }
         const QString unit = figure.unit.isEmpty() ? QString() : QLatin1Char(' ') + figure.unit;
         const QString value = figure.value
             ? QString::number(*figure.value, 'f', figure.decimals) + unit

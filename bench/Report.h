@@ -20,6 +20,11 @@ public:
     // that could not be measured is written as null.
     void addFigure(const QString &key, const QString &label, std::optional<double> value,
                    const QString &unit, double goal, int decimals);
+    // A figure that this platform cannot give (no X server): null in the JSON
+    // object, and not counted as a failure to measure.
+    void addUnmeasurable(const QString &key);
+    // Whether a figure that should have been measured was not.
+    bool hasUnmeasured() const;
     // A line of the table that is not in the JSON object.
     void addDetail(const QString &label, const QString &text);
     void addNote(const QString &note);
@@ -36,6 +41,7 @@ private:
         QString unit;
         double goal;
         int decimals;
+        bool applicable = true;
     };
 
     MachineInfo machine_;

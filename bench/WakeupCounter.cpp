@@ -35,9 +35,12 @@ void WakeupCounter::stop()
 
 bool WakeupCounter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (active_ && event->type() == QEvent::Timer && watched != ignored_) {
+    const bool clock = event->type() == QEvent::Timer || event->type() == QEvent::SockAct;
+    if (active_ && clock && watched != ignored_) {
         ++timerEvents_;
-        QString name = QString::fromLatin1(watched->metaObject()->className());
+        QString name = (event->type() == QEvent::Timer ? QStringLiteral("timer: ")
+                                                       : QStringLiteral("socket: "))
+            + QString::fromLatin1(watched->metaObject()->className());
         if (!watched->objectName().isEmpty())
             name += QLatin1Char(' ') + watched->objectName();
         ++receivers_[name];

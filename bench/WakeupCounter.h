@@ -4,10 +4,11 @@
 #include <QObject>
 #include <QString>
 
-// Counts, while active, the timer events that the application delivers to any
-// object (an application-wide event filter) and the times the event loop wakes
-// up (the event dispatcher's awake signal). One object may be left out: the
-// bench's own timer that ends the wait.
+// Counts, while active, the clock events that the application delivers to any
+// object (an application-wide event filter): timer events, and socket-notifier
+// activations, which is how a timerfd (the lanes' clock) wakes the loop. Also
+// counts the times the event loop wakes up (the event dispatcher's awake
+// signal). One object may be left out: the bench's own timer that ends the wait.
 class WakeupCounter : public QObject
 {
     Q_OBJECT
@@ -19,9 +20,10 @@ public:
     void start(const QObject *ignored);
     void stop();
 
+    // Timer events and socket-notifier activations.
     int timerEvents() const { return timerEvents_; }
     int loopWakeups() const { return loopWakeups_; }
-    // Timer events by receiver, "Class name" -> count.
+    // Those events by kind and receiver, "Timer: Class name" -> count.
     const QMap<QString, int> &receivers() const { return receivers_; }
 
 protected:
