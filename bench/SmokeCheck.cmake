@@ -1,11 +1,22 @@
 # Runs riflessi-bench briefly and checks that it ends well and that its last
 # line is one JSON object holding every figure as a number. Figures are not
 # compared with their goals: a benchmark reports, it does not fail on a time.
+#   -DBENCH=<riflessi-bench>   the program
+#   -DLAUNCHER=<script>        runs it (bench/run-on-xvfb, which reads RIFLESSI_BENCH)
+#   -DUNMEASURABLE=<keys>      figures that may be null: those this platform cannot
+#                              give (the X server's figures on the offscreen platform)
+cmake_minimum_required(VERSION 3.25)
+
 if(NOT BENCH)
   message(FATAL_ERROR "pass -DBENCH=<path to riflessi-bench>")
 endif()
 
-execute_process(COMMAND "${BENCH}" --quick
+if(LAUNCHER)
+  set(command ${CMAKE_COMMAND} -E env "RIFLESSI_BENCH=${BENCH}" "${LAUNCHER}")
+else()
+  set(command "${BENCH}")
+endif()
+execute_process(COMMAND ${command} --quick
   RESULT_VARIABLE status
   OUTPUT_VARIABLE output
   ERROR_VARIABLE errors)
@@ -23,9 +34,14 @@ if(error)
   message(FATAL_ERROR "the last line is not a JSON object: ${error}\n${json}")
 endif()
 
-foreach(key tick_dev_mean_ms tick_dev_p99_ms key_to_paint_median_ms key_to_paint_p99_ms
-            startup_ratio rss_ratio idle_wakeups)
+foreach(key tick_dev_mean_ms tick_dev_p99_ms tick_dev_ratio_qtimer
+            key_to_paint_median_ms key_to_paint_p99_ms
+            key_to_server_median_ms key_to_server_p99_ms key_to_server_ratio_floor
+            startup_ratio_text rss_ratio_text idle_wakeups)
   string(JSON type ERROR_VARIABLE error TYPE "${json}" ${key})
+  if(NOT error AND type STREQUAL "NULL" AND key IN_LIST UNMEASURABLE)
+    continue()
+  endif()
   if(error OR NOT type STREQUAL "NUMBER")
     message(FATAL_ERROR "\"${key}\" is not a number in the last line (${type}${error})\n${json}")
   endif()
