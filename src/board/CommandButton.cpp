@@ -28,7 +28,10 @@ void CommandButton::setBackColor(ColorValue color)
     backColor_ = color;
     if (graphical_) {
         describeColor();
-        update();
+        updateOpacity();
+        // The new face is painted and sent to the screen now, before the rest
+        // of the handler runs: a hit shows as soon as the colour is set.
+        repaint();
     }
 }
 
@@ -49,7 +52,19 @@ void CommandButton::setGraphical(bool graphical)
 {
     graphical_ = graphical;
     describeColor();
+    updateOpacity();
     update();
+}
+
+void CommandButton::updateOpacity()
+{
+    // A face of our own covers every pixel of the button, so nothing behind it
+    // (the frame, with its title and border) needs painting when it changes.
+    // Qt counts a widget as opaque when it fills its background; the fill
+    // itself is skipped, as paintEvent paints every pixel.
+    const bool ownFace = graphical_ && !isSystemColor(backColor_);
+    setAutoFillBackground(ownFace);
+    setAttribute(Qt::WA_OpaquePaintEvent, ownFace);
 }
 
 void CommandButton::paintEvent(QPaintEvent *event)
@@ -60,19 +75,36 @@ void CommandButton::paintEvent(QPaintEvent *event)
     }
 
     // Our own face, so that the colour is exact whatever the widget style does
-    // with button palettes (gradients, tints); the label and focus mark are the style's.
+    // with button palettes (gradients, tints); the label and focus mark are the
+    // style's. It is drawn once for each look and then copied.
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const ButtonFace::Look look{
+        toQColor(backColor_), size(),  devicePixelRatioF(), text(),      font(),
+        palette().cacheKey(), style(), int(option.state),   isDefault(), hasFocus()};
     QPainter painter(this);
+    painter.drawPixmap(0, 0, face_.pixmap(look, [&](QPainter &facePainter) {
+        drawFace(facePainter, option, look.color);
+    }));
+}
+
+void CommandButton::drawFace(QPainter &painter, QStyleOptionButton &option,
+                             const QColor &color) const
+{
+    // As a painter on the widget itself would start.
+    painter.setFont(font());
+    painter.setPen(palette().color(foregroundRole()));
+    painter.setBackground(palette().brush(backgroundRole()));
+
     QRect face = rect();
     if (isDefault()) {
         painter.setPen(palette().color(QPalette::Shadow));
         painter.drawRect(face.adjusted(0, 0, -1, -1));
         face.adjust(1, 1, -1, -1);
     }
-    const QBrush fill(toQColor(backColor_));
+    const QBrush fill(color);
     qDrawWinButton(&painter, face, palette(), isDown() || isChecked(), &fill);
 
-    QStyleOptionButton option;
-    initStyleOption(&option);
     option.rect = face;
     style()->drawControl(QStyle::CE_PushButtonLabel, &option, &painter, this);
 
@@ -80,7 +112,7 @@ void CommandButton::paintEvent(QPaintEvent *event)
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
         focus.rect = face.adjusted(4, 4, -4, -4);
-        focus.backgroundColor = fill.color();
+        focus.backgroundColor = color;
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "board/ButtonFace.h"
 #include "board/Colors.h"
 
 #include <QPushButton>
+
+class QStyleOptionButton;
 
 // A push button with a settable background colour. In the graphical style it
 // fills its face with exactly that colour; in the standard style, or while it
@@ -25,7 +28,10 @@ protected:
 
 private:
     void describeColor();
+    void updateOpacity();
+    void drawFace(QPainter &painter, QStyleOptionButton &option, const QColor &color) const;
 
+    ButtonFace face_;
     ColorValue backColor_ = FaceColor;
     bool graphical_ = false;
 };
