@@ -4,9 +4,9 @@
 #include "PaintWatcher.h"
 
 #include "board/ControlDeclaration.h"
-#include "play/Form1.h"
 #include "board/Form1Declaration.h"
 #include "board/Toolkit.h"
+#include "play/Form1.h"
 
 #include <QApplication>
 #include <QFile>

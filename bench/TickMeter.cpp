@@ -2,8 +2,8 @@
 
 #include "MonotonicClock.h"
 
-#include "play/Form1.h"
 #include "board/Timer.h"
+#include "play/Form1.h"
 #include "play/LaneTable.h"
 
 TickMeter::TickMeter(Form1 &form, QObject *parent) : QObject(parent), form_(form)

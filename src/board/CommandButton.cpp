@@ -62,7 +62,7 @@ void CommandButton::updateOpacity()
     // (the frame, with its title and border) needs painting when it changes.
     // Qt counts a widget as opaque when it fills its background; the fill
     // itself is skipped, as paintEvent paints every pixel.
-    const bool ownFace = graphical_ && !isSystemColor(backColor_);
+    const bool ownFace = graphical_ && isRgbColor(backColor_);
     setAutoFillBackground(ownFace);
     setAttribute(Qt::WA_OpaquePaintEvent, ownFace);
 }

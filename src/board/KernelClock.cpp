@@ -36,7 +36,8 @@ KernelClock::KernelClock(QObject *parent) : QObject(parent)
 {
     fd_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     if (fd_ < 0) {
-        error_ = systemError("timerfd_create", errno);
+        error_ = QStringLiteral("the timers' clock cannot be made (%1)")
+                     .arg(systemError("timerfd_create", errno));
         return;
     }
     // A disarmed timerfd never becomes readable, so the notifier can stay on.
