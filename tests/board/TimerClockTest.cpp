@@ -40,12 +40,14 @@ private:
     rlimit saved_{};
 };
 
-// A window of one timer, declared running at 100 ms.
-constexpr ControlDeclaration oneTimer[]{
+// A window whose first timer cannot be set up: its declared interval is negative.
+constexpr ControlDeclaration twoTimers[]{
     {ControlKind::Timer, "Timer1", "Clock", "", 0, 0, 0, 0, -1, FontChoice::Default, false,
+     FaceColor, false, false, false, -1, true},
+    {ControlKind::Timer, "Timer2", "Clock", "", 0, 0, 0, 0, -1, FontChoice::Default, false,
      FaceColor, false, false, false, 100, true},
 };
-constexpr FormDeclaration clockForm{"Clock", "Clock", 1500, 1500, false, oneTimer, 1};
+constexpr FormDeclaration brokenTimerForm{"Clock", "Clock", 1500, 1500, false, twoTimers, 2};
 
 } // namespace
 
@@ -65,7 +67,8 @@ private slots:
     void disarmDropsPendingExpiry();
     void rearmedTimerTicksAgain();
     void ticksHeldWhileModalBoxIsOpen();
-    void clockThatCannotBeMadeIsRunTimeError();
+    void clockThatCannotBeMadeRaisesOnUse();
+    void errorWhileBuildingIsReportedOnceAtLoad();
 };
 
 void TimerClockTest::arming_data()
@@ -199,8 +202,33 @@ void TimerClockTest::ticksHeldWhileModalBoxIsOpen()
     QTRY_VERIFY_WITH_TIMEOUT(board.tickCount(2) > 0, 5000);
 }
 
-void TimerClockTest::clockThatCannotBeMadeIsRunTimeError()
+void TimerClockTest::clockThatCannotBeMadeRaisesOnUse()
 {
+    std::unique_ptr<Timer> timer;
+    {
+        const NoFreeDescriptors noFds;
+        timer = std::make_unique<Timer>();
+    }
+    QVERIFY(!timer->clock().isValid());
+    QVERIFY(!timer->isTicking());
+
+    // Setting it up raises a run-time error that names the call; it never
+    // stays silent without ticks.
+    try {
+        timer->setInterval(100);
+        QFAIL("setInterval raised nothing");
+    } catch (const RuntimeError &error) {
+        QCOMPARE(error.kind(), RuntimeError::Kind::Internal);
+        QVERIFY2(error.summary().contains(QLatin1String("timerfd_create")),
+                 qPrintable(error.summary()));
+    }
+    QVERIFY_THROWS_EXCEPTION(RuntimeError, timer->setEnabled(false));
+}
+
+void TimerClockTest::errorWhileBuildingIsReportedOnceAtLoad()
+{
+    // The path a timer without a clock takes when the window is built: the
+    // error raised by a control's setup is kept and reported by the Load event.
     auto &toolkit = *qobject_cast<Toolkit *>(QCoreApplication::instance());
     QList<QString> prompts;
     QList<int> styles;
@@ -213,27 +241,16 @@ void TimerClockTest::clockThatCannotBeMadeIsRunTimeError()
     toolkit.setEnding([&](int status) { endedWith = status; });
     toolkit.resetEnd();
 
-    std::unique_ptr<Form> form;
-    {
-        const NoFreeDescriptors noFds;
-        form = std::make_unique<Form>(toolkit, clockForm);
-    }
-    auto *timer = form->findChild<Timer *>(QStringLiteral("Timer1"));
-    QVERIFY(timer);
-    QVERIFY(!timer->clock().isValid());
-    QVERIFY(!timer->isTicking());
+    Form form(toolkit, brokenTimerForm);
+    // Every declared control is there all the same.
+    QVERIFY(form.findChild<Timer *>(QStringLiteral("Timer1")));
+    QVERIFY(form.findChild<Timer *>(QStringLiteral("Timer2")));
 
-    // Reported once, at Load, and the program ends with status 1.
-    QCOMPARE(toolkit.run(*form), 1);
+    QCOMPARE(toolkit.run(form), 1);
     QCOMPARE(endedWith, std::optional<int>(1));
     QCOMPARE(prompts.size(), 1);
     QCOMPARE(styles.first(), int(Toolkit::Critical));
-    QVERIFY2(prompts.first().contains(QLatin1String("timerfd_create")),
-             qPrintable(prompts.first()));
-    QVERIFY(!form->isVisible());
-
-    // Its properties still raise the error afterwards, never tick silently.
-    QVERIFY_THROWS_EXCEPTION(RuntimeError, timer->setEnabled(true));
+    QVERIFY(!form.isVisible());
 
     toolkit.setMessageBox(nullptr);
     toolkit.setEnding(nullptr);
