@@ -36,8 +36,9 @@ KernelClock::KernelClock(QObject *parent) : QObject(parent)
 {
     fd_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     if (fd_ < 0) {
+        const int number = errno;
         error_ = QStringLiteral("the timers' clock cannot be made (%1)")
-                     .arg(systemError("timerfd_create", errno));
+                     .arg(systemError("timerfd_create", number));
         return;
     }
     // A disarmed timerfd never becomes readable, so the notifier can stay on.
@@ -78,8 +79,10 @@ void KernelClock::arm(std::chrono::nanoseconds period)
     itimerspec spec{};
     spec.it_interval = toTimespec(period);
     spec.it_value = spec.it_interval;
-    if (::timerfd_settime(fd_, 0, &spec, nullptr) != 0)
-        throw RuntimeError::internal(systemError("timerfd_settime", errno));
+    if (::timerfd_settime(fd_, 0, &spec, nullptr) != 0) {
+        const int number = errno;
+        throw RuntimeError::internal(systemError("timerfd_settime", number));
+    }
 }
 
 KernelClock::Setting KernelClock::setting() const
