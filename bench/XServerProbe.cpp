@@ -24,8 +24,7 @@ std::unique_ptr<XServerProbe> XServerProbe::open(QString *why)
                    .arg(QGuiApplication::platformName());
         return nullptr;
     }
-    int screenNumber = 0;
-    xcb_connection_t *connection = xcb_connect(nullptr, &screenNumber);
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection)) {
         xcb_disconnect(connection);
         *why = QStringLiteral("cannot open a second connection to the X server");
@@ -47,14 +46,8 @@ std::unique_ptr<XServerProbe> XServerProbe::open(QString *why)
         xcb_damage_query_version(connection, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
         nullptr));
 
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
-        xcb_screen_next(&screens);
-    if (screens.rem == 0)
-        return fail(QStringLiteral("the X server has no screen %1").arg(screenNumber));
-
     std::unique_ptr<XServerProbe> probe(
-        new XServerProbe(connection, screens.data->root, damage->first_event + XCB_DAMAGE_NOTIFY));
+        new XServerProbe(connection, damage->first_event + XCB_DAMAGE_NOTIFY));
 
     // The keyboard map, to type letters.
     const xcb_setup_t *setup = xcb_get_setup(connection);
@@ -63,8 +56,11 @@ std::unique_ptr<XServerProbe> XServerProbe::open(QString *why)
         xcb_get_keyboard_mapping(connection, setup->min_keycode,
                                  quint8(setup->max_keycode - setup->min_keycode + 1)),
         nullptr);
-    if (!mapping)
-        return fail(QStringLiteral("the X server gave no keyboard map"));
+    if (!mapping) {
+        // The probe owns the connection now, and closes it.
+        *why = QStringLiteral("the X server gave no keyboard map");
+        return nullptr;
+    }
     const xcb_keysym_t *keysyms = xcb_get_keyboard_mapping_keysyms(mapping);
     probe->keysyms_.assign(keysyms, keysyms + xcb_get_keyboard_mapping_keysyms_length(mapping));
     probe->firstKeycode_ = setup->min_keycode;
@@ -75,11 +71,8 @@ std::unique_ptr<XServerProbe> XServerProbe::open(QString *why)
     return probe;
 }
 
-XServerProbe::XServerProbe(xcb_connection_t *connection, quintptr root, int damageEvent)
-    : connection_(connection),
-      root_(root),
-      damageEvent_(damageEvent),
-      stopFd_(::eventfd(0, EFD_CLOEXEC))
+XServerProbe::XServerProbe(xcb_connection_t *connection, int damageEvent)
+    : connection_(connection), damageEvent_(damageEvent), stopFd_(::eventfd(0, EFD_CLOEXEC))
 {}
 
 XServerProbe::~XServerProbe()

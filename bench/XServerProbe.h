@@ -58,12 +58,11 @@ private:
         qint64 at; // ns, monotonic
     };
 
-    XServerProbe(xcb_connection_t *connection, quintptr root, int damageEvent);
+    XServerProbe(xcb_connection_t *connection, int damageEvent);
     void listen();
     std::optional<qint64> findDamage(quintptr window, const QRect &area, qint64 afterNs);
 
     xcb_connection_t *connection_;
-    quintptr root_;
     int damageEvent_;
     int stopFd_ = -1;
     std::vector<quint32> keysyms_;
