@@ -1,6 +1,7 @@
 #include "board/CommandButton.h"
 
 #include "board/RuntimeError.h"
+#include "board/Toolkit.h"
 
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -29,9 +30,15 @@ void CommandButton::setBackColor(ColorValue color)
     if (graphical_) {
         describeColor();
         updateOpacity();
-        // The new face is painted and sent to the screen now, before the rest
-        // of the handler runs: a hit shows as soon as the colour is set.
-        repaint();
+        // A change made by the player (a key, a click) is painted and sent to
+        // the screen now, before the rest of the handler runs: a hit shows as
+        // soon as the colour is set. A timer tick's change shows in the next
+        // frame, so that the tick's handler stays short and the lanes keep time.
+        const auto *toolkit = qobject_cast<const Toolkit *>(QCoreApplication::instance());
+        if (toolkit && toolkit->isInTick())
+            update();
+        else
+            repaint();
     }
 }
 

@@ -55,6 +55,8 @@ public:
     bool hasEnded() const { return ended_; }
     int exitStatus() const { return status_; }
     bool isModal() const { return modalDepth_ > 0; }
+    // Whether a timer tick's handler is running (not a box that it opened).
+    bool isInTick() const { return tickDepth_ > 0 && modalDepth_ == 0; }
 
     // Test seams: the random source, the message box and what ending does.
     // Game code calls the services the same way either way.
@@ -77,6 +79,7 @@ private:
     MessageBox messageBox_;
     Ending ending_;
     int modalDepth_ = 0;
+    int tickDepth_ = 0;
     int status_ = 0;
     bool ended_ = false;
 };
@@ -105,6 +108,9 @@ template <class Handler> void Toolkit::deliver(Handler &&handler) noexcept
 
 template <class Handler> void Toolkit::deliverTick(Handler &&handler) noexcept
 {
-    if (modalDepth_ == 0)
-        deliver(std::forward<Handler>(handler));
+    if (modalDepth_ != 0)
+        return;
+    ++tickDepth_;
+    deliver(std::forward<Handler>(handler));
+    --tickDepth_;
 }
