@@ -107,11 +107,12 @@ void TimerClockTest::intervalRestartsCountFromNow()
 {
     Timer timer;
     timer.setInterval(10000);
-    QTRY_VERIFY_WITH_TIMEOUT(timer.clock().setting().remaining <= 9700ms, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(timer.clock().setting().remaining <= 9000ms, 10000);
 
-    // Setting the same interval again starts the count again.
+    // Setting the same interval again starts the count again (a second's
+    // margin: the machine may stand still between the two calls).
     timer.setInterval(10000);
-    QVERIFY(timer.clock().setting().remaining > 9700ms);
+    QVERIFY(timer.clock().setting().remaining > 9000ms);
 }
 
 void TimerClockTest::enablingRunningTimerKeepsItsCount()
