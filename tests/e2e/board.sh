@@ -8,71 +8,71 @@ e2e_start_x
 e2e_start_game
 
 read -r -a geometry <<<"$(e2e_geometry)"
-[ "${geometry[2]}x${geometry[3]}" = 469x384 ] || e2e_fail "client area ${geometry[2]}x${geometry[3]}, not 469x384"
+[ "${geometry[2]}x${geometry[3]}" = 469x384 ] || harness_fail "client area ${geometry[2]}x${geometry[3]}, not 469x384"
 
 mapfile -t faces < <(e2e_faces 1 2 3 4 5 6)
-[ "${faces[5]}" = "$E2E_IDLE" ] || e2e_fail "Command6 face ${faces[5]}, not $E2E_IDLE"
+[ "${faces[5]}" = "$BOARD_IDLE" ] || harness_fail "Command6 face ${faces[5]}, not $BOARD_IDLE"
 for lane in 1 2 3 4 5; do
     face=${faces[lane - 1]}
-    [ "$face" != "$E2E_IDLE" ] && [ "$face" != "$E2E_LIT" ] \
-        || e2e_fail "Command$lane starts $face: its face should be the style's, neither $E2E_IDLE nor $E2E_LIT"
+    [ "$face" != "$BOARD_IDLE" ] && [ "$face" != "$BOARD_LIT" ] \
+        || harness_fail "Command$lane starts $face: its face should be the style's, neither $BOARD_IDLE nor $BOARD_LIT"
 done
 
 # The first focus is visible from the first frame: once the window has the X
 # input focus (Qt draws no focus for an inactive window), Check6 wears the
 # style's focus mark and so differs from Check5, its unfocused twin.
 xdotool windowfocus --sync "$E2E_WINDOW"
-check6_marked() { [ "$(e2e_signature "${E2E_CHECK6[@]}")" != "$(e2e_signature "${E2E_CHECK5[@]}")" ]; }
-e2e_wait_for 10 "a focus mark on Check6 without any Tab" check6_marked
+check6_marked() { [ "$(e2e_signature "${BOARD_CHECK6[@]}")" != "$(e2e_signature "${BOARD_CHECK5[@]}")" ]; }
+harness_wait_for 10 "a focus mark on Check6 without any Tab" check6_marked
 
 # Focus follows the pointer: bring it onto bare frame, then let the window settle.
-e2e_point_at "${E2E_REST[@]}"
-e2e_wait_for 10 "the board to settle with the pointer in it" e2e_painted
+e2e_point_at "${BOARD_REST[@]}"
+harness_wait_for 10 "the board to settle with the pointer in it" e2e_painted
 
 region() { e2e_signature "$@"; }
-check6_start=$(region "${E2E_CHECK6[@]}")
+check6_start=$(region "${BOARD_CHECK6[@]}")
 e2e_keys space
-check6_toggled() { [ "$(region "${E2E_CHECK6[@]}")" != "$check6_start" ]; }
-e2e_wait_for 10 "Space to change Check6's box" check6_toggled
+check6_toggled() { [ "$(region "${BOARD_CHECK6[@]}")" != "$check6_start" ]; }
+harness_wait_for 10 "Space to change Check6's box" check6_toggled
 e2e_keys space
-check6_back() { [ "$(region "${E2E_CHECK6[@]}")" = "$check6_start" ]; }
-e2e_wait_for 10 "a second Space to restore Check6's box" check6_back
+check6_back() { [ "$(region "${BOARD_CHECK6[@]}")" = "$check6_start" ]; }
+harness_wait_for 10 "a second Space to restore Check6's box" check6_back
 
 # Enter with the focus on a check box clicks the default button, Command1,
 # which has no handler: nothing else on the board changes.
-e2e_wait_for 10 "the board to settle" e2e_painted
+harness_wait_for 10 "the board to settle" e2e_painted
 outside_command1()
 {
     local w h
     w=$(e2e_client_width)
     h=$(e2e_client_height)
     # Everything above, below and beside Command1's rectangle.
-    echo "$(region 0 0 "$w" "${E2E_COMMAND1[1]}")" \
-        "$(region 0 $((E2E_COMMAND1[1] + E2E_COMMAND1[3])) "$w" $((h - E2E_COMMAND1[1] - E2E_COMMAND1[3])))" \
-        "$(region 0 "${E2E_COMMAND1[1]}" "${E2E_COMMAND1[0]}" "${E2E_COMMAND1[3]}")" \
-        "$(region $((E2E_COMMAND1[0] + E2E_COMMAND1[2])) "${E2E_COMMAND1[1]}" $((w - E2E_COMMAND1[0] - E2E_COMMAND1[2])) "${E2E_COMMAND1[3]}")"
+    echo "$(region 0 0 "$w" "${BOARD_COMMAND1[1]}")" \
+        "$(region 0 $((BOARD_COMMAND1[1] + BOARD_COMMAND1[3])) "$w" $((h - BOARD_COMMAND1[1] - BOARD_COMMAND1[3])))" \
+        "$(region 0 "${BOARD_COMMAND1[1]}" "${BOARD_COMMAND1[0]}" "${BOARD_COMMAND1[3]}")" \
+        "$(region $((BOARD_COMMAND1[0] + BOARD_COMMAND1[2])) "${BOARD_COMMAND1[1]}" $((w - BOARD_COMMAND1[0] - BOARD_COMMAND1[2])) "${BOARD_COMMAND1[3]}")"
 }
 board_before=$(outside_command1)
-label1_before=$(region "${E2E_LABEL1[@]}")
-label2_before=$(region "${E2E_LABEL2[@]}")
+label1_before=$(region "${BOARD_LABEL1[@]}")
+label2_before=$(region "${BOARD_LABEL2[@]}")
 e2e_keys Return
 # X delivers keys in order: once two Spaces after Enter have shown their
 # effect, Enter has been handled too.
 e2e_keys space
-e2e_wait_for 10 "Space after Enter to change Check6's box" check6_toggled
+harness_wait_for 10 "Space after Enter to change Check6's box" check6_toggled
 e2e_keys space
-e2e_wait_for 10 "a second Space after Enter to restore Check6's box" check6_back
-e2e_wait_for 10 "the board to settle after Enter" e2e_painted
-[ "$(region "${E2E_LABEL1[@]}")" = "$label1_before" ] || e2e_fail "Enter changed Label1"
-[ "$(region "${E2E_LABEL2[@]}")" = "$label2_before" ] || e2e_fail "Enter changed Label2"
-[ "$(outside_command1)" = "$board_before" ] || e2e_fail "Enter changed the board outside Command1"
-e2e_game_running || e2e_fail "the game ended on Enter"
+harness_wait_for 10 "a second Space after Enter to restore Check6's box" check6_back
+harness_wait_for 10 "the board to settle after Enter" e2e_painted
+[ "$(region "${BOARD_LABEL1[@]}")" = "$label1_before" ] || harness_fail "Enter changed Label1"
+[ "$(region "${BOARD_LABEL2[@]}")" = "$label2_before" ] || harness_fail "Enter changed Label2"
+[ "$(outside_command1)" = "$board_before" ] || harness_fail "Enter changed the board outside Command1"
+harness_game_running || harness_fail "the game ended on Enter"
 
 # Twice the scale: twice the client area, Command6 still exactly light grey.
-e2e_stop_game
+harness_stop_game
 E2E_SCALE=2
 e2e_start_game QT_SCALE_FACTOR=2
 read -r -a geometry <<<"$(e2e_geometry)"
-[ "${geometry[2]}x${geometry[3]}" = 938x768 ] || e2e_fail "client area at scale 2 ${geometry[2]}x${geometry[3]}, not 938x768"
+[ "${geometry[2]}x${geometry[3]}" = 938x768 ] || harness_fail "client area at scale 2 ${geometry[2]}x${geometry[3]}, not 938x768"
 face6=$(e2e_faces 6)
-[ "$face6" = "$E2E_IDLE" ] || e2e_fail "Command6 face at scale 2 $face6, not $E2E_IDLE"
+[ "$face6" = "$BOARD_IDLE" ] || harness_fail "Command6 face at scale 2 $face6, not $BOARD_IDLE"

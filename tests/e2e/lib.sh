@@ -1,4 +1,4 @@
-# Shared steps of the end-to-end tests: a private Xvfb, the real game on it,
+# Shared steps of the X11 end-to-end tests: a private Xvfb, the real game on it,
 # real X input through xdotool and real pixels through ImageMagick's import.
 #
 # A test script sources this file, calls e2e_begin, then e2e_start_x and
@@ -8,131 +8,74 @@
 # Needs: RIFLESSI_BIN (the game). Coordinates given to the helpers are in the
 # game window's client area, at scale 1 unless E2E_SCALE says otherwise.
 
-# shellcheck disable=SC2034 # the layout constants below are for the test scripts
-set -euo pipefail
+# shellcheck disable=SC2034 # globals for the test scripts, and fields read by eval
+# shellcheck source=../support/harness.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/harness.sh"
 
-E2E_WORK=
 E2E_XVFB_PID=
-E2E_GAME_PID=
-E2E_GAME_RUNNER=
 E2E_WINDOW=
 E2E_GEOMETRY=
-E2E_FAILED=0
 E2E_SCALE=1
-
-# Lane button faces: 10 px inside each button's top-left corner, clear of the
-# letter and the edges. Indexed by lane number; the frame is at (8, 24).
-E2E_FACE_X=(- 122 122 122 274 274 274)
-E2E_FACE_Y=(- 50 138 226 50 226 138)
-E2E_VIA=(44 212)          # centre of "Via"
-E2E_REST=(440 300)        # a spot of bare frame, away from every control
-E2E_CHECK5=(384 112 25 25)
-E2E_CHECK6=(384 216 25 25)
-E2E_LABEL1=(112 320 89 33)
-E2E_LABEL2=(264 320 89 33)
-E2E_COMMAND1=(112 40 89 81)
-
-E2E_LIT=FF0000
-E2E_IDLE=C0C0C0
-
-e2e_log() { printf '%s\n' "$*" >&2; }
-
-e2e_fail()
-{
-    e2e_log "FAIL: $*"
-    E2E_FAILED=1
-    exit 1
-}
-
-e2e_now_ms()
-{
-    local t=${EPOCHREALTIME//[!0-9]/}
-    echo $((t / 1000))
-}
 
 e2e_begin()
 {
-    [ -n "${RIFLESSI_BIN:-}" ] && [ -x "$RIFLESSI_BIN" ] || e2e_fail "RIFLESSI_BIN is not an executable: ${RIFLESSI_BIN:-unset}"
-    E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/riflessi-e2e.XXXXXX")
+    [ -n "${RIFLESSI_BIN:-}" ] && [ -x "$RIFLESSI_BIN" ] || harness_fail "RIFLESSI_BIN is not an executable: ${RIFLESSI_BIN:-unset}"
+    HARNESS_WORK=$(mktemp -d "${TMPDIR:-/tmp}/riflessi-e2e.XXXXXX")
     trap e2e_cleanup EXIT
-    trap 'E2E_FAILED=1; exit 130' INT TERM HUP
+    trap 'HARNESS_FAILED=1; exit 130' INT TERM HUP
 }
 
 e2e_cleanup()
 {
     local status=$?
-    [ "$status" -ne 0 ] && E2E_FAILED=1
-    if [ "$E2E_FAILED" -ne 0 ] && [ -n "${DISPLAY:-}" ] && [ -n "$E2E_XVFB_PID" ]; then
-        import -window root "$E2E_WORK/failure.png" 2>/dev/null || true
+    [ "$status" -ne 0 ] && HARNESS_FAILED=1
+    if [ "$HARNESS_FAILED" -ne 0 ] && [ -n "${DISPLAY:-}" ] && [ -n "$E2E_XVFB_PID" ]; then
+        import -window root "$HARNESS_WORK/failure.png" 2>/dev/null || true
     fi
-    e2e_stop_game
+    harness_stop_game
     if [ -n "$E2E_XVFB_PID" ]; then
         kill "$E2E_XVFB_PID" 2>/dev/null || true
         wait "$E2E_XVFB_PID" 2>/dev/null || true
         E2E_XVFB_PID=
     fi
-    if [ "$E2E_FAILED" -ne 0 ]; then
-        e2e_log "kept for inspection: $E2E_WORK"
-        [ -s "$E2E_WORK/game.err" ] && { e2e_log "game stderr:"; cat "$E2E_WORK/game.err" >&2; }
-    elif [ -n "$E2E_WORK" ]; then
-        rm -rf "$E2E_WORK"
+    if [ "$HARNESS_FAILED" -ne 0 ]; then
+        harness_log "kept for inspection: $HARNESS_WORK"
+        [ -s "$HARNESS_WORK/game.err" ] && { harness_log "game stderr:"; cat "$HARNESS_WORK/game.err" >&2; }
+    elif [ -n "$HARNESS_WORK" ]; then
+        rm -rf "$HARNESS_WORK"
     fi
     exit "$status"
-}
-
-# Polls a command every 50 ms until it succeeds; fails the test after
-# timeout_s seconds with the given description.
-e2e_wait_for()
-{
-    local timeout_s=$1 what=$2
-    shift 2
-    local deadline=$(($(e2e_now_ms) + timeout_s * 1000))
-    until "$@"; do
-        [ "$(e2e_now_ms)" -lt "$deadline" ] || e2e_fail "timed out after ${timeout_s} s waiting for: $what"
-        sleep 0.05
-    done
 }
 
 # A private X server, 24-bit, on the first free display, black root.
 e2e_start_x()
 {
-    local fifo="$E2E_WORK/displayfd" number=
+    local fifo="$HARNESS_WORK/displayfd" number=
     mkfifo "$fifo"
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset -br \
-        3>"$fifo" >"$E2E_WORK/xvfb.log" 2>&1 &
+        3>"$fifo" >"$HARNESS_WORK/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     # Xvfb writes the display number once it accepts clients.
     if ! read -r -t 30 number <"$fifo" || [ -z "$number" ]; then
-        cat "$E2E_WORK/xvfb.log" >&2
-        e2e_fail "Xvfb did not start"
+        cat "$HARNESS_WORK/xvfb.log" >&2
+        harness_fail "Xvfb did not start"
     fi
     export DISPLAY=":$number"
     unset WAYLAND_DISPLAY
-    mkdir -m 700 "$E2E_WORK/runtime"
+    mkdir -m 700 "$HARNESS_WORK/runtime"
 }
 
 # Starts the game on the private display with extra environment settings
 # (NAME=value ...), waits for its window "Form1" and for its first paint.
 e2e_start_game()
 {
-    rm -f "$E2E_WORK/game.status" "$E2E_WORK/game.pid"
-    (
-        env -u QT_QPA_PLATFORM -u QT_SCREEN_SCALE_FACTORS -u QT_ENABLE_HIGHDPI_SCALING \
-            QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 LC_ALL=C.UTF-8 \
-            XDG_RUNTIME_DIR="$E2E_WORK/runtime" "$@" \
-            "$RIFLESSI_BIN" >"$E2E_WORK/game.out" 2>"$E2E_WORK/game.err" &
-        echo $! >"$E2E_WORK/game.pid"
-        status=0
-        wait $! || status=$?
-        echo "$status" >"$E2E_WORK/game.status"
-    ) &
-    E2E_GAME_RUNNER=$!
-    e2e_wait_for 10 "the game's process id" test -s "$E2E_WORK/game.pid"
-    E2E_GAME_PID=$(cat "$E2E_WORK/game.pid")
-    e2e_wait_for 30 'the window "Form1"' e2e_find_form1
+    harness_launch_game env -u QT_QPA_PLATFORM -u QT_SCREEN_SCALE_FACTORS -u QT_ENABLE_HIGHDPI_SCALING \
+        QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 LC_ALL=C.UTF-8 \
+        XDG_RUNTIME_DIR="$HARNESS_WORK/runtime" "$@" "$RIFLESSI_BIN"
+    harness_wait_for 30 'the window "Form1"' e2e_find_form1
     # Read once: nothing moves a window when there is no window manager.
     E2E_GEOMETRY=$(e2e_geometry)
-    e2e_wait_for 30 "the window's first paint" e2e_painted
+    harness_wait_for 30 "the window's first paint" e2e_painted
 }
 
 e2e_find_form1()
@@ -187,7 +130,7 @@ e2e_faces()
 {
     local lane points=()
     for lane in "$@"; do
-        points+=("${E2E_FACE_X[lane]},${E2E_FACE_Y[lane]}")
+        points+=("${BOARD_FACE_X[lane]},${BOARD_FACE_Y[lane]}")
     done
     e2e_pixels "${points[@]}"
 }
@@ -226,30 +169,4 @@ e2e_click_at()
 # Real key events (XTEST) to whatever window has the keyboard focus.
 e2e_keys() { xdotool key --delay 20 "$@"; }
 
-e2e_game_running() { [ ! -e "$E2E_WORK/game.status" ]; }
-e2e_game_ended() { [ -s "$E2E_WORK/game.status" ]; }
 
-# Waits for the game to end by itself; its exit status goes to E2E_GAME_STATUS.
-e2e_wait_game_exit()
-{
-    e2e_wait_for "$1" "the game to exit" e2e_game_ended
-    E2E_GAME_STATUS=$(cat "$E2E_WORK/game.status")
-    e2e_stop_game
-}
-
-e2e_stop_game()
-{
-    [ -n "$E2E_GAME_PID" ] || return 0
-    if e2e_game_running; then
-        kill "$E2E_GAME_PID" 2>/dev/null || true
-        local i
-        for i in $(seq 50); do
-            e2e_game_ended && break
-            sleep 0.1
-        done
-        e2e_game_ended || kill -KILL "$E2E_GAME_PID" 2>/dev/null || true
-    fi
-    wait "$E2E_GAME_RUNNER" 2>/dev/null || true
-    E2E_GAME_PID=
-    E2E_GAME_RUNNER=
-}

@@ -9,7 +9,7 @@ run_without_display()
 {
     local case=$1
     shift
-    local dir="$E2E_WORK/$case" status=0
+    local dir="$HARNESS_WORK/$case" status=0
     mkdir "$dir"
     (
         cd "$dir"
@@ -17,14 +17,14 @@ run_without_display()
         exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR "$@" \
             timeout 60 "$RIFLESSI_BIN" >stdout 2>stderr
     ) || status=$?
-    [ "$status" -eq 1 ] || e2e_fail "$case: exit status $status, not 1; stderr: $(cat "$dir/stderr")"
-    [ "$(wc -l <"$dir/stderr")" -eq 1 ] || e2e_fail "$case: stderr is not one line: $(cat -A "$dir/stderr")"
-    [ -n "$(tr -d '\n' <"$dir/stderr")" ] || e2e_fail "$case: the stderr line is empty"
-    [ ! -s "$dir/stdout" ] || e2e_fail "$case: wrote on stdout: $(cat "$dir/stdout")"
+    [ "$status" -eq 1 ] || harness_fail "$case: exit status $status, not 1; stderr: $(cat "$dir/stderr")"
+    [ "$(wc -l <"$dir/stderr")" -eq 1 ] || harness_fail "$case: stderr is not one line: $(cat -A "$dir/stderr")"
+    [ -n "$(tr -d '\n' <"$dir/stderr")" ] || harness_fail "$case: the stderr line is empty"
+    [ ! -s "$dir/stdout" ] || harness_fail "$case: wrote on stdout: $(cat "$dir/stdout")"
     local cores
     cores=$(find "$dir" -name 'core*' | head -n 5)
-    [ -z "$cores" ] || e2e_fail "$case: left a core dump: $cores"
-    e2e_log "$case: status 1, stderr: $(cat "$dir/stderr")"
+    [ -z "$cores" ] || harness_fail "$case: left a core dump: $cores"
+    harness_log "$case: status 1, stderr: $(cat "$dir/stderr")"
 }
 
 run_without_display unset

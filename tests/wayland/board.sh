@@ -11,34 +11,34 @@ wl_start_game
 board=$(wl_board)
 shell=$(jq -r .shell <<<"$board")
 app_id=$(jq -r .app_id <<<"$board")
-[ "$shell" = xdg_shell ] || wl_fail "the board is a $shell window, not a native xdg_shell one"
-[ "$app_id" = "$WL_APP_ID" ] || wl_fail "the board's app_id is '$app_id', not $WL_APP_ID"
+[ "$shell" = xdg_shell ] || harness_fail "the board is a $shell window, not a native xdg_shell one"
+[ "$app_id" = "$WL_APP_ID" ] || harness_fail "the board's app_id is '$app_id', not $WL_APP_ID"
 read -r -a geometry <<<"$WL_GEOMETRY"
-[ "${geometry[2]}x${geometry[3]}" = 469x384 ] || wl_fail "client area ${geometry[2]}x${geometry[3]}, not 469x384"
+[ "${geometry[2]}x${geometry[3]}" = 469x384 ] || harness_fail "client area ${geometry[2]}x${geometry[3]}, not 469x384"
 # The window geometry the game itself declares (xdg_surface), the same size.
 declared=$(jq -r '"\(.geometry.width)x\(.geometry.height)"' <<<"$board")
-[ "$declared" = 469x384 ] || wl_fail "the game declares a ${declared} window, not 469x384"
-[ "$(wl_windows | wc -l)" -eq 1 ] || wl_fail "the game opened more than one window: $(wl_windows | jq -r .name)"
+[ "$declared" = 469x384 ] || harness_fail "the game declares a ${declared} window, not 469x384"
+[ "$(wl_windows | wc -l)" -eq 1 ] || harness_fail "the game opened more than one window: $(wl_windows | jq -r .name)"
 
 mapfile -t faces < <(wl_faces 1 2 3 4 5 6)
-[ "${faces[5]}" = "$WL_IDLE" ] || wl_fail "Command6 face ${faces[5]}, not $WL_IDLE"
+[ "${faces[5]}" = "$BOARD_IDLE" ] || harness_fail "Command6 face ${faces[5]}, not $BOARD_IDLE"
 for lane in 1 2 3 4 5; do
     face=${faces[lane - 1]}
-    [ "$face" != "$WL_IDLE" ] && [ "$face" != "$WL_LIT" ] \
-        || wl_fail "Command$lane starts $face: its face should be the style's, neither $WL_IDLE nor $WL_LIT"
+    [ "$face" != "$BOARD_IDLE" ] && [ "$face" != "$BOARD_LIT" ] \
+        || harness_fail "Command$lane starts $face: its face should be the style's, neither $BOARD_IDLE nor $BOARD_LIT"
 done
 
 # The seat has a keyboard, so the board is the active window: Check6 wears the
 # style's focus mark and so differs from Check5, its unfocused twin.
-check6_marked() { [ "$(wl_signature "${WL_CHECK6[@]}")" != "$(wl_signature "${WL_CHECK5[@]}")" ]; }
-wl_wait_for 10 "a focus mark on Check6 without any Tab" check6_marked
+check6_marked() { [ "$(wl_signature "${BOARD_CHECK6[@]}")" != "$(wl_signature "${BOARD_CHECK5[@]}")" ]; }
+harness_wait_for 10 "a focus mark on Check6 without any Tab" check6_marked
 
-check6_start=$(wl_signature "${WL_CHECK6[@]}")
+check6_start=$(wl_signature "${BOARD_CHECK6[@]}")
 wl_keys -k space
-check6_toggled() { [ "$(wl_signature "${WL_CHECK6[@]}")" != "$check6_start" ]; }
-wl_wait_for 10 "Space to change Check6's box" check6_toggled
+check6_toggled() { [ "$(wl_signature "${BOARD_CHECK6[@]}")" != "$check6_start" ]; }
+harness_wait_for 10 "Space to change Check6's box" check6_toggled
 wl_keys -k space
-check6_back() { [ "$(wl_signature "${WL_CHECK6[@]}")" = "$check6_start" ]; }
-wl_wait_for 10 "a second Space to restore Check6's box" check6_back
-wl_game_running || wl_fail "the game ended"
-[ ! -s "$WL_WORK/game.err" ] || wl_fail "the game wrote on stderr: $(cat "$WL_WORK/game.err")"
+check6_back() { [ "$(wl_signature "${BOARD_CHECK6[@]}")" = "$check6_start" ]; }
+harness_wait_for 10 "a second Space to restore Check6's box" check6_back
+harness_game_running || harness_fail "the game ended"
+[ ! -s "$HARNESS_WORK/game.err" ] || harness_fail "the game wrote on stderr: $(cat "$HARNESS_WORK/game.err")"

@@ -8,29 +8,29 @@ wl_start_sway
 wl_start_game
 
 # Before "Via": watch all six faces for at least 1.5 s and three grabs; none may turn red.
-until_ms=$(($(wl_now_ms) + 1500))
+until_ms=$(($(harness_now_ms) + 1500))
 grabs=0
-while [ "$(wl_now_ms)" -lt "$until_ms" ] || [ "$grabs" -lt 3 ]; do
-    ! grep -qx "$WL_LIT" <<<"$(wl_faces 1 2 3 4 5 6)" || wl_fail "a lane lit before \"Via\""
+while [ "$(harness_now_ms)" -lt "$until_ms" ] || [ "$grabs" -lt 3 ]; do
+    ! grep -qx "$BOARD_LIT" <<<"$(wl_faces 1 2 3 4 5 6)" || harness_fail "a lane lit before \"Via\""
     grabs=$((grabs + 1))
 done
 
 wl_keys "${wl_tabs_to_via[@]}" -k space
-via_ms=$(wl_now_ms)
+via_ms=$(harness_now_ms)
 # Each lane: 0 until seen exactly red, 1 until then seen exactly light grey, 2 when done.
 state=(- 0 0 0 0 0 0)
 seen=(- '' '' '' '' '' '')
 deadline=$((via_ms + 20000))
 while :; do
     mapfile -t faces < <(wl_faces 1 2 3 4 5 6)
-    now=$(wl_now_ms)
+    now=$(harness_now_ms)
     done_lanes=0
     for lane in 1 2 3 4 5 6; do
         face=${faces[lane - 1]}
-        if [ "${state[lane]}" -eq 0 ] && [ "$face" = "$WL_LIT" ]; then
+        if [ "${state[lane]}" -eq 0 ] && [ "$face" = "$BOARD_LIT" ]; then
             state[lane]=1
             seen[lane]="red at $((now - via_ms)) ms"
-        elif [ "${state[lane]}" -eq 1 ] && [ "$face" = "$WL_IDLE" ]; then
+        elif [ "${state[lane]}" -eq 1 ] && [ "$face" = "$BOARD_IDLE" ]; then
             state[lane]=2
             seen[lane]+=", light grey at $((now - via_ms)) ms"
         fi
@@ -39,13 +39,13 @@ while :; do
     [ "$done_lanes" -eq 6 ] && break
     if [ "$now" -ge "$deadline" ]; then
         for lane in 1 2 3 4 5 6; do
-            wl_log "Command$lane: state ${state[lane]} ${seen[lane]} (now ${faces[lane - 1]})"
+            harness_log "Command$lane: state ${state[lane]} ${seen[lane]} (now ${faces[lane - 1]})"
         done
-        wl_fail "not every lane was seen exactly $WL_LIT and then exactly $WL_IDLE within 20 s of \"Via\""
+        harness_fail "not every lane was seen exactly $BOARD_LIT and then exactly $BOARD_IDLE within 20 s of \"Via\""
     fi
 done
 for lane in 1 2 3 4 5 6; do
-    wl_log "Command$lane: ${seen[lane]} after Via"
+    harness_log "Command$lane: ${seen[lane]} after Via"
 done
-wl_game_running || wl_fail "the game ended during play"
-[ ! -s "$WL_WORK/game.err" ] || wl_fail "the game wrote on stderr: $(cat "$WL_WORK/game.err")"
+harness_game_running || harness_fail "the game ended during play"
+[ ! -s "$HARNESS_WORK/game.err" ] || harness_fail "the game wrote on stderr: $(cat "$HARNESS_WORK/game.err")"

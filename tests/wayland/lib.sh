@@ -10,92 +10,49 @@
 # Needs: RIFLESSI_BIN (the game). Coordinates given to the helpers are in the
 # board's logical client area; pixels are read at the output's scale.
 
-# shellcheck disable=SC2034 # the layout constants below are for the test scripts
-set -euo pipefail
+# shellcheck disable=SC2034 # globals for the test scripts, and fields read by eval
+# shellcheck source=../support/harness.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/harness.sh"
 
 WL_APP_ID=it.riflessi.Riflessi
 # sway refuses to run as root: as root, the session runs as this user.
 WL_UID=${RIFLESSI_WAYLAND_UID:-65534}
 # A short pause at the start of every wtype call (see wl_keys).
 WL_KEY_PAUSE_MS=100
+WL_VERDICT_TITLE="NON CI CREDO... RITIRATIII !!!!"
 
-WL_WORK=
 WL_RUNTIME=
 WL_AS=()
 WL_ENV=()
 WL_SWAY_PID=
 WL_KEYBOARD_PID=
-WL_GAME_PID=
-WL_GAME_RUNNER=
 WL_CON=
 WL_GEOMETRY=
 WL_SCALE=1
-WL_FAILED=0
-
-# Lane button faces, 10 px inside each button's top-left corner, indexed by
-# lane number; the same points as the X11 suite's. Check boxes and labels as x y w h.
-WL_FACE_X=(- 122 122 122 274 274 274)
-WL_FACE_Y=(- 50 138 226 50 226 138)
-WL_CHECK5=(384 112 25 25)
-WL_CHECK6=(384 216 25 25)
-WL_LABEL1=(112 320 89 33)
-WL_LABEL2=(264 320 89 33)
-
-WL_LIT=FF0000
-WL_IDLE=C0C0C0
-WL_VERDICT_TITLE="NON CI CREDO... RITIRATIII !!!!"
-
-wl_log() { printf '%s\n' "$*" >&2; }
-
-wl_fail()
-{
-    wl_log "FAIL: $*"
-    WL_FAILED=1
-    exit 1
-}
-
-wl_now_ms()
-{
-    local t=${EPOCHREALTIME//[!0-9]/}
-    echo $((t / 1000))
-}
-
-# Polls a command every 50 ms until it succeeds; fails the test after
-# timeout_s seconds with the given description.
-wl_wait_for()
-{
-    local timeout_s=$1 what=$2
-    shift 2
-    local deadline=$(($(wl_now_ms) + timeout_s * 1000))
-    until "$@"; do
-        [ "$(wl_now_ms)" -lt "$deadline" ] || wl_fail "timed out after ${timeout_s} s waiting for: $what"
-        sleep 0.05
-    done
-}
 
 # The work folder, and in it the session's private runtime folder, owned by
 # the user the session runs as, with a copy of the game: the build tree may
 # lie where that user cannot read.
 wl_begin()
 {
-    [ -n "${RIFLESSI_BIN:-}" ] && [ -x "$RIFLESSI_BIN" ] || wl_fail "RIFLESSI_BIN is not an executable: ${RIFLESSI_BIN:-unset}"
+    [ -n "${RIFLESSI_BIN:-}" ] && [ -x "$RIFLESSI_BIN" ] || harness_fail "RIFLESSI_BIN is not an executable: ${RIFLESSI_BIN:-unset}"
     local tool
     for tool in sway swaymsg wtype grim jq convert; do
-        command -v "$tool" >/dev/null || wl_fail "$tool is not installed (scripts/install-deps)"
+        command -v "$tool" >/dev/null || harness_fail "$tool is not installed (scripts/install-deps)"
     done
     # As root, in /tmp: the session's user must reach the folder, and TMPDIR
     # may lie where it cannot.
     local parent=${TMPDIR:-/tmp}
     [ "$(id -u)" -ne 0 ] || parent=/tmp
-    WL_WORK=$(mktemp -d "$parent/riflessi-wayland.XXXXXX")
+    HARNESS_WORK=$(mktemp -d "$parent/riflessi-wayland.XXXXXX")
     trap wl_cleanup EXIT
-    trap 'WL_FAILED=1; exit 130' INT TERM HUP
-    WL_RUNTIME=$WL_WORK/runtime
+    trap 'HARNESS_FAILED=1; exit 130' INT TERM HUP
+    WL_RUNTIME=$HARNESS_WORK/runtime
     mkdir -m 700 "$WL_RUNTIME"
     cp "$RIFLESSI_BIN" "$WL_RUNTIME/riflessi"
     chmod 755 "$WL_RUNTIME/riflessi"
     if [ "$(id -u)" -eq 0 ]; then
-        chmod 711 "$WL_WORK"
+        chmod 711 "$HARNESS_WORK"
         chown -R "$WL_UID:$WL_UID" "$WL_RUNTIME"
         WL_AS=(setpriv --reuid="$WL_UID" --regid="$WL_UID" --clear-groups)
     fi
@@ -126,12 +83,12 @@ wl_msg() { wl_as swaymsg "$@"; }
 wl_cleanup()
 {
     local status=$?
-    [ "$status" -ne 0 ] && WL_FAILED=1
-    if [ "$WL_FAILED" -ne 0 ] && [ -n "$WL_SWAY_PID" ]; then
-        wl_as grim -t png - >"$WL_WORK/failure.png" 2>/dev/null || true
-        wl_msg -t get_tree >"$WL_WORK/tree.json" 2>/dev/null || true
+    [ "$status" -ne 0 ] && HARNESS_FAILED=1
+    if [ "$HARNESS_FAILED" -ne 0 ] && [ -n "$WL_SWAY_PID" ]; then
+        wl_as grim -t png - >"$HARNESS_WORK/failure.png" 2>/dev/null || true
+        wl_msg -t get_tree >"$HARNESS_WORK/tree.json" 2>/dev/null || true
     fi
-    wl_stop_game
+    harness_stop_game
     local pid
     for pid in $WL_KEYBOARD_PID $WL_SWAY_PID; do
         kill "$pid" 2>/dev/null || true
@@ -139,12 +96,12 @@ wl_cleanup()
     done
     WL_KEYBOARD_PID=
     WL_SWAY_PID=
-    if [ "$WL_FAILED" -ne 0 ]; then
-        wl_log "kept for inspection: $WL_WORK"
-        [ -s "$WL_WORK/game.err" ] && { wl_log "game stderr (last lines):"; tail -n 40 "$WL_WORK/game.err" >&2; }
-        [ -s "$WL_WORK/sway.log" ] && { wl_log "sway log (last lines):"; tail -n 20 "$WL_WORK/sway.log" >&2; }
-    elif [ -n "$WL_WORK" ]; then
-        rm -rf "$WL_WORK"
+    if [ "$HARNESS_FAILED" -ne 0 ]; then
+        harness_log "kept for inspection: $HARNESS_WORK"
+        [ -s "$HARNESS_WORK/game.err" ] && { harness_log "game stderr (last lines):"; tail -n 40 "$HARNESS_WORK/game.err" >&2; }
+        [ -s "$HARNESS_WORK/sway.log" ] && { harness_log "sway log (last lines):"; tail -n 20 "$HARNESS_WORK/sway.log" >&2; }
+    elif [ -n "$HARNESS_WORK" ]; then
+        rm -rf "$HARNESS_WORK"
     fi
     exit "$status"
 }
@@ -190,47 +147,36 @@ for_window [app_id="$WL_APP_ID"] floating enable
 EOF
     [ "$(id -u)" -ne 0 ] || chown "$WL_UID:$WL_UID" "$WL_RUNTIME/config"
     "${WL_AS[@]}" "${WL_ENV[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-        sway -c "$WL_RUNTIME/config" >"$WL_WORK/sway.log" 2>&1 &
+        sway -c "$WL_RUNTIME/config" >"$HARNESS_WORK/sway.log" 2>&1 &
     WL_SWAY_PID=$!
-    wl_wait_for 30 "sway's Wayland socket" eval 'wl_socket >/dev/null'
-    wl_wait_for 30 "sway's IPC socket" eval 'wl_ipc_socket >/dev/null'
+    harness_wait_for 30 "sway's Wayland socket" eval 'wl_socket >/dev/null'
+    harness_wait_for 30 "sway's IPC socket" eval 'wl_ipc_socket >/dev/null'
     WL_ENV+=(WAYLAND_DISPLAY="$(wl_socket)" SWAYSOCK="$(wl_ipc_socket)")
-    wl_wait_for 30 "sway's output" eval '[ "$(wl_msg -t get_outputs 2>/dev/null | jq -r ".[0].scale")" = "$WL_SCALE" ]'
+    harness_wait_for 30 "sway's output" eval '[ "$(wl_msg -t get_outputs 2>/dev/null | jq -r ".[0].scale")" = "$WL_SCALE" ]'
 
     # The seat has no keyboard of its own. Each wtype call brings one and takes
     # it away, and while the seat has none, the game holds no wl_keyboard: a
     # key that comes before the game has bound a new one is lost before it
     # reaches the game. This idle virtual keyboard keeps one on the seat.
-    "${WL_AS[@]}" "${WL_ENV[@]}" wtype -s 3600000 >"$WL_WORK/keyboard.log" 2>&1 &
+    "${WL_AS[@]}" "${WL_ENV[@]}" wtype -s 3600000 >"$HARNESS_WORK/keyboard.log" 2>&1 &
     WL_KEYBOARD_PID=$!
-    wl_wait_for 30 "a keyboard on the seat" wl_seat_has_keyboard
+    harness_wait_for 30 "a keyboard on the seat" wl_seat_has_keyboard
 }
 
 # Starts the game in the session with extra environment settings
 # (NAME=value ...), waits for its board and for its first paint.
 wl_start_game()
 {
-    rm -f "$WL_WORK/game.status" "$WL_WORK/game.pid"
-    (
-        "${WL_AS[@]}" "${WL_ENV[@]}" QT_QPA_PLATFORM=wayland "$@" "$WL_RUNTIME/riflessi" \
-            >"$WL_WORK/game.out" 2>"$WL_WORK/game.err" &
-        echo $! >"$WL_WORK/game.pid"
-        status=0
-        wait $! || status=$?
-        echo "$status" >"$WL_WORK/game.status"
-    ) &
-    WL_GAME_RUNNER=$!
-    wl_wait_for 10 "the game's process id" test -s "$WL_WORK/game.pid"
-    WL_GAME_PID=$(cat "$WL_WORK/game.pid")
-    wl_wait_for 30 'the window "Form1"' wl_find_board
+    harness_launch_game "${WL_AS[@]}" "${WL_ENV[@]}" QT_QPA_PLATFORM=wayland "$@" "$WL_RUNTIME/riflessi"
+    harness_wait_for 30 'the window "Form1"' wl_find_board
     WL_GEOMETRY=$(wl_geometry "$(wl_board)")
-    wl_wait_for 30 "the window's first paint" wl_painted
+    harness_wait_for 30 "the window's first paint" wl_painted
 }
 
 # The game's windows in sway's tree, as JSON objects, one a line.
 wl_windows()
 {
-    wl_msg -t get_tree | jq -c --argjson pid "$WL_GAME_PID" \
+    wl_msg -t get_tree | jq -c --argjson pid "$HARNESS_GAME_PID" \
         '.. | objects | select(.pid? == $pid and (.type == "con" or .type == "floating_con"))'
 }
 
@@ -276,7 +222,7 @@ wl_faces()
 {
     local lane points=()
     for lane in "$@"; do
-        points+=("${WL_FACE_X[lane]},${WL_FACE_Y[lane]}")
+        points+=("${BOARD_FACE_X[lane]},${BOARD_FACE_Y[lane]}")
     done
     wl_pixels "${points[@]}"
 }
@@ -318,31 +264,4 @@ wl_keys() { wl_as wtype -s "$WL_KEY_PAUSE_MS" "$@"; }
 # Tab order from the first focus (Check6): Check5 to Check1, then "Via".
 wl_tabs_to_via=(-k Tab -k Tab -k Tab -k Tab -k Tab -k Tab)
 
-wl_game_running() { [ ! -e "$WL_WORK/game.status" ]; }
-wl_game_ended() { [ -s "$WL_WORK/game.status" ]; }
 
-# Waits for the game to end by itself; its exit status goes to WL_GAME_STATUS.
-wl_wait_game_exit()
-{
-    wl_wait_for "$1" "the game to exit" wl_game_ended
-    WL_GAME_STATUS=$(cat "$WL_WORK/game.status")
-    wl_stop_game
-}
-
-wl_stop_game()
-{
-    [ -n "$WL_GAME_PID" ] || return 0
-    if wl_game_running; then
-        kill "$WL_GAME_PID" 2>/dev/null || true
-        local i
-        for i in $(seq 50); do
-            wl_game_ended && break
-            sleep 0.1
-        done
-        wl_game_ended || kill -KILL "$WL_GAME_PID" 2>/dev/null || true
-    fi
-    wait "$WL_GAME_RUNNER" 2>/dev/null || true
-    WL_GAME_PID=
-    WL_GAME_RUNNER=
-    WL_CON=
-}

@@ -9,25 +9,25 @@ wl_start_sway 2
 wl_start_game WAYLAND_DEBUG=client
 
 read -r -a geometry <<<"$WL_GEOMETRY"
-[ "${geometry[2]}x${geometry[3]}" = 469x384 ] || wl_fail "logical client area ${geometry[2]}x${geometry[3]}, not 469x384"
-log=$WL_WORK/game.err
-grep -Eq 'wl_surface@[0-9]+\.set_buffer_scale\(2\)' "$log" || wl_fail "the game set no buffer scale of 2"
+[ "${geometry[2]}x${geometry[3]}" = 469x384 ] || harness_fail "logical client area ${geometry[2]}x${geometry[3]}, not 469x384"
+log=$HARNESS_WORK/game.err
+grep -Eq 'wl_surface@[0-9]+\.set_buffer_scale\(2\)' "$log" || harness_fail "the game set no buffer scale of 2"
 buffers=$(grep -Eo 'create_buffer\(new id wl_buffer@[0-9]+, [0-9]+, [0-9]+, [0-9]+' "$log" \
     | awk -F', ' '{print $3 "x" $4}' | sort -u)
-[ "$buffers" = 938x768 ] || wl_fail "the game's buffers are ${buffers//$'\n'/ }, not 938x768 alone"
+[ "$buffers" = 938x768 ] || harness_fail "the game's buffers are ${buffers//$'\n'/ }, not 938x768 alone"
 size=$(wl_grab | identify -format '%wx%h' png:-)
-[ "$size" = 938x768 ] || wl_fail "the board grabbed at scale 2 is $size, not 938x768"
+[ "$size" = 938x768 ] || harness_fail "the board grabbed at scale 2 is $size, not 938x768"
 
 mapfile -t faces < <(wl_faces 1 2 3 4 5 6)
-[ "${faces[5]}" = "$WL_IDLE" ] || wl_fail "Command6 face at scale 2 ${faces[5]}, not $WL_IDLE"
+[ "${faces[5]}" = "$BOARD_IDLE" ] || harness_fail "Command6 face at scale 2 ${faces[5]}, not $BOARD_IDLE"
 for lane in 1 2 3 4 5; do
     face=${faces[lane - 1]}
-    [ "$face" != "$WL_IDLE" ] && [ "$face" != "$WL_LIT" ] \
-        || wl_fail "Command$lane starts $face at scale 2: neither $WL_IDLE nor $WL_LIT expected"
+    [ "$face" != "$BOARD_IDLE" ] && [ "$face" != "$BOARD_LIT" ] \
+        || harness_fail "Command$lane starts $face at scale 2: neither $BOARD_IDLE nor $BOARD_LIT expected"
 done
 
 wl_keys "${wl_tabs_to_via[@]}" -k space
 lane1_is() { [ "$(wl_faces 1)" = "$1" ]; }
-wl_wait_for 20 "Command1 exactly $WL_LIT at scale 2" lane1_is "$WL_LIT"
-wl_wait_for 20 "Command1 exactly $WL_IDLE at scale 2" lane1_is "$WL_IDLE"
-wl_game_running || wl_fail "the game ended during play"
+harness_wait_for 20 "Command1 exactly $BOARD_LIT at scale 2" lane1_is "$BOARD_LIT"
+harness_wait_for 20 "Command1 exactly $BOARD_IDLE at scale 2" lane1_is "$BOARD_IDLE"
+harness_game_running || harness_fail "the game ended during play"

@@ -8,13 +8,13 @@ wl_begin
 wl_start_sway
 wl_start_game
 
-label1_start=$(wl_signature "${WL_LABEL1[@]}")
-label2_start=$(wl_signature "${WL_LABEL2[@]}")
+label1_start=$(wl_signature "${BOARD_LABEL1[@]}")
+label2_start=$(wl_signature "${BOARD_LABEL2[@]}")
 wl_keys "$(printf 'm%.0s' $(seq 100))"
-label2_changed() { [ "$(wl_signature "${WL_LABEL2[@]}")" != "$label2_start" ]; }
-wl_wait_for 10 "Label2 to count the misses" label2_changed
-[ "$(wl_signature "${WL_LABEL1[@]}")" = "$label1_start" ] || wl_fail "a press of M counted a hit"
-[ "$(wl_faces 6)" = "$WL_IDLE" ] || wl_fail "presses of M changed Command6's colour"
+label2_changed() { [ "$(wl_signature "${BOARD_LABEL2[@]}")" != "$label2_start" ]; }
+harness_wait_for 10 "Label2 to count the misses" label2_changed
+[ "$(wl_signature "${BOARD_LABEL1[@]}")" = "$label1_start" ] || harness_fail "a press of M counted a hit"
+[ "$(wl_faces 6)" = "$BOARD_IDLE" ] || harness_fail "presses of M changed Command6's colour"
 
 # Keys reach the game in order: "Via" is pressed once the 100 presses are handled.
 wl_keys "${wl_tabs_to_via[@]}" -k space
@@ -23,11 +23,11 @@ find_box()
     box=$(wl_windows | jq -c 'select(.name != "Form1")') || return 1
     [ -n "$box" ]
 }
-wl_wait_for 30 "the verdict box" find_box
-[ "$(wc -l <<<"$box")" -eq 1 ] || wl_fail "more than one box: $(jq -r .name <<<"$box")"
+harness_wait_for 30 "the verdict box" find_box
+[ "$(wc -l <<<"$box")" -eq 1 ] || harness_fail "more than one box: $(jq -r .name <<<"$box")"
 title=$(jq -r .name <<<"$box")
-[ "$title" = "$WL_VERDICT_TITLE" ] || wl_fail "verdict title \"$title\", not \"$WL_VERDICT_TITLE\""
-[ "$(jq -r .shell <<<"$box")" = xdg_shell ] || wl_fail "the verdict box is not a native xdg_shell window"
+[ "$title" = "$WL_VERDICT_TITLE" ] || harness_fail "verdict title \"$title\", not \"$WL_VERDICT_TITLE\""
+[ "$(jq -r .shell <<<"$box")" = xdg_shell ] || harness_fail "the verdict box is not a native xdg_shell window"
 
 # The box came at lane 1's first tick: no lane has lit or timed out. Look at
 # the lane buttons that the box leaves uncovered.
@@ -35,22 +35,22 @@ read -r -a board <<<"$WL_GEOMETRY"
 read -r -a area <<<"$(wl_geometry "$box")"
 seen=0
 for lane in 1 2 3 4 5; do
-    x=$((board[0] + WL_FACE_X[lane]))
-    y=$((board[1] + WL_FACE_Y[lane]))
+    x=$((board[0] + BOARD_FACE_X[lane]))
+    y=$((board[1] + BOARD_FACE_Y[lane]))
     if [ "$x" -ge "${area[0]}" ] && [ "$x" -lt $((area[0] + area[2])) ] \
         && [ "$y" -ge "${area[1]}" ] && [ "$y" -lt $((area[1] + area[3])) ]; then
         continue
     fi
     face=$(wl_faces "$lane")
-    [ "$face" != "$WL_LIT" ] && [ "$face" != "$WL_IDLE" ] \
-        || wl_fail "Command$lane is $face under the verdict: the game was judged after the lanes moved (a key lost?)"
+    [ "$face" != "$BOARD_LIT" ] && [ "$face" != "$BOARD_IDLE" ] \
+        || harness_fail "Command$lane is $face under the verdict: the game was judged after the lanes moved (a key lost?)"
     seen=$((seen + 1))
 done
-[ "$seen" -ge 1 ] || wl_fail "the verdict box covers every lane button"
+[ "$seen" -ge 1 ] || harness_fail "the verdict box covers every lane button"
 
 # The box has the keyboard focus: Return answers OK.
-[ "$(jq -r .focused <<<"$box")" = true ] || wl_fail "the verdict box does not have the focus"
+[ "$(jq -r .focused <<<"$box")" = true ] || harness_fail "the verdict box does not have the focus"
 wl_keys -k Return
-wl_wait_game_exit 20
-[ "$WL_GAME_STATUS" = 0 ] || wl_fail "exit status $WL_GAME_STATUS after OK, not 0"
-[ ! -s "$WL_WORK/game.err" ] || wl_fail "the game wrote on stderr: $(cat "$WL_WORK/game.err")"
+harness_wait_game_exit 20
+[ "$HARNESS_GAME_STATUS" = 0 ] || harness_fail "exit status $HARNESS_GAME_STATUS after OK, not 0"
+[ ! -s "$HARNESS_WORK/game.err" ] || harness_fail "the game wrote on stderr: $(cat "$HARNESS_WORK/game.err")"

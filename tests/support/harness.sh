@@ -1,0 +1,106 @@
+# Shared by the two end-to-end suites, tests/e2e (the game on Xvfb) and
+# tests/wayland (the game in a headless sway): the board's layout, polling
+# with a deadline, failing, and the game's process. Each suite's lib.sh
+# sources this file and adds its own display server, input and pixels.
+#
+# HARNESS_WORK is the test's work folder. The game's process id, exit status,
+# stdout and stderr are kept there: game.pid, game.status, game.out, game.err.
+
+# shellcheck disable=SC2034 # the layout constants are for the test scripts
+set -euo pipefail
+
+# The board in client pixels at scale 1; the frame is at (8, 24).
+# Lane button faces, 10 px inside each button's top-left corner, clear of the
+# letter and the edges, indexed by lane number.
+BOARD_FACE_X=(- 122 122 122 274 274 274)
+BOARD_FACE_Y=(- 50 138 226 50 226 138)
+BOARD_VIA=(44 212)   # centre of "Via"
+BOARD_REST=(440 300) # a spot of bare frame, away from every control
+# Rectangles, x y w h.
+BOARD_CHECK5=(384 112 25 25)
+BOARD_CHECK6=(384 216 25 25)
+BOARD_LABEL1=(112 320 89 33)
+BOARD_LABEL2=(264 320 89 33)
+BOARD_COMMAND1=(112 40 89 81)
+
+BOARD_LIT=FF0000
+BOARD_IDLE=C0C0C0
+
+HARNESS_WORK=
+HARNESS_FAILED=0
+HARNESS_GAME_PID=
+HARNESS_GAME_RUNNER=
+HARNESS_GAME_STATUS=
+
+harness_log() { printf '%s\n' "$*" >&2; }
+
+harness_fail()
+{
+    harness_log "FAIL: $*"
+    HARNESS_FAILED=1
+    exit 1
+}
+
+harness_now_ms()
+{
+    local t=${EPOCHREALTIME//[!0-9]/}
+    echo $((t / 1000))
+}
+
+# Polls a command every 50 ms until it succeeds; fails the test after
+# timeout_s seconds with the given description.
+harness_wait_for()
+{
+    local timeout_s=$1 what=$2
+    shift 2
+    local deadline=$(($(harness_now_ms) + timeout_s * 1000))
+    until "$@"; do
+        [ "$(harness_now_ms)" -lt "$deadline" ] || harness_fail "timed out after ${timeout_s} s waiting for: $what"
+        sleep 0.05
+    done
+}
+
+# Runs the game's command line in the background and waits for its process id.
+# The command itself must become the process (env and setpriv replace themselves).
+harness_launch_game()
+{
+    rm -f "$HARNESS_WORK/game.status" "$HARNESS_WORK/game.pid"
+    (
+        "$@" >"$HARNESS_WORK/game.out" 2>"$HARNESS_WORK/game.err" &
+        echo $! >"$HARNESS_WORK/game.pid"
+        status=0
+        wait $! || status=$?
+        echo "$status" >"$HARNESS_WORK/game.status"
+    ) &
+    HARNESS_GAME_RUNNER=$!
+    harness_wait_for 10 "the game's process id" test -s "$HARNESS_WORK/game.pid"
+    HARNESS_GAME_PID=$(cat "$HARNESS_WORK/game.pid")
+}
+
+harness_game_running() { [ ! -e "$HARNESS_WORK/game.status" ]; }
+harness_game_ended() { [ -s "$HARNESS_WORK/game.status" ]; }
+
+# Waits for the game to end by itself; its exit status goes to HARNESS_GAME_STATUS.
+harness_wait_game_exit()
+{
+    harness_wait_for "$1" "the game to exit" harness_game_ended
+    HARNESS_GAME_STATUS=$(cat "$HARNESS_WORK/game.status")
+    harness_stop_game
+}
+
+harness_stop_game()
+{
+    [ -n "$HARNESS_GAME_PID" ] || return 0
+    if harness_game_running; then
+        kill "$HARNESS_GAME_PID" 2>/dev/null || true
+        local i
+        for i in $(seq 50); do
+            harness_game_ended && break
+            sleep 0.1
+        done
+        harness_game_ended || kill -KILL "$HARNESS_GAME_PID" 2>/dev/null || true
+    fi
+    wait "$HARNESS_GAME_RUNNER" 2>/dev/null || true
+    HARNESS_GAME_PID=
+    HARNESS_GAME_RUNNER=
+}
