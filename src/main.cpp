@@ -5,5 +5,5 @@ int main(int argc, char *argv[])
 {
     Toolkit toolkit(argc, argv);
     Form1 form(toolkit);
-    return toolkit.run(form);
+    Toolkit::endProcess(toolkit.run(form));
 }

@@ -15,6 +15,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 // While Qt opens its connection to the display, a failure is fatal to it
@@ -109,6 +113,16 @@ int Toolkit::run(Form &startUpForm)
     startUpForm.open();
     const int status = exec();
     return ended_ ? status_ : status;
+}
+
+void Toolkit::endProcess(int status)
+{
+    std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+    // The leak check a sanitized build would make at exit, which _Exit skips.
+    __lsan_do_leak_check();
+#endif
+    std::_Exit(status);
 }
 
 void Toolkit::seedFromClock()

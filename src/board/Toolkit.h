@@ -40,6 +40,11 @@ public:
 
     // Loads the start-up form, shows it and runs the event loop; returns the exit status.
     int run(Form &startUpForm);
+    // Ends the process at once with that status, output flushed. Nothing is
+    // kept between runs, so the windows and the connection to the display are
+    // left to the system rather than taken down one by one: Qt 6.4's Wayland
+    // client can hang in that teardown, its window already gone.
+    [[noreturn]] static void endProcess(int status);
 
     // Services.
     void seedFromClock();

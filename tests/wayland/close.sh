@@ -13,28 +13,31 @@ close_and_expect_clean_exit()
 {
     local case=$1 before deadline windows
     before=$(wl_windows | jq -r .id | sort)
-    wl_msg "[con_id=$WL_CON] kill" >/dev/null || wl_fail "$case: swaymsg kill failed"
-    deadline=$(($(wl_now_ms) + 20000))
-    until wl_game_ended; do
-        [ "$(wl_now_ms)" -lt "$deadline" ] || wl_fail "$case: the game did not exit after the board was closed"
+    wl_msg "[con_id=$WL_CON] kill" >/dev/null || harness_fail "$case: swaymsg kill failed"
+    deadline=$(($(harness_now_ms) + 20000))
+    until harness_game_ended; do
+        [ "$(harness_now_ms)" -lt "$deadline" ] || harness_fail "$case: the game did not exit after the board was closed"
         windows=$(wl_windows 2>/dev/null | jq -r .id | sort | comm -13 <(echo "$before") - || true)
-        [ -z "$windows" ] || wl_fail "$case: a window opened on closing: $(wl_windows | jq -r .name)"
+        [ -z "$windows" ] || harness_fail "$case: a window opened on closing: $(wl_windows | jq -r .name)"
         sleep 0.05
     done
-    wl_wait_game_exit 5
-    [ "$WL_GAME_STATUS" = 0 ] || wl_fail "$case: exit status $WL_GAME_STATUS, not 0"
-    [ ! -s "$WL_WORK/game.err" ] || wl_fail "$case: the game wrote on stderr: $(cat "$WL_WORK/game.err")"
+    harness_wait_game_exit 5
+    [ "$HARNESS_GAME_STATUS" = 0 ] || harness_fail "$case: exit status $HARNESS_GAME_STATUS, not 0"
+    [ ! -s "$HARNESS_WORK/game.err" ] || harness_fail "$case: the game wrote on stderr: $(cat "$HARNESS_WORK/game.err")"
 }
 
-# Before "Via".
-wl_start_game
-close_and_expect_clean_exit "before Via"
+# Before "Via", several times: Qt's Wayland client could hang while taking
+# its connection down after the window had gone, once in a few dozen closes.
+for round in 1 2 3 4 5 6; do
+    wl_start_game
+    close_and_expect_clean_exit "before Via, round $round"
+done
 
 # During play: "Via", then ticks until a lane has lit.
 wl_start_game
 wl_keys "${wl_tabs_to_via[@]}" -k space
-some_lane_lit() { grep -qx "$WL_LIT" <<<"$(wl_faces 1 2 3 4 5 6)"; }
-wl_wait_for 20 "a lane to light after \"Via\"" some_lane_lit
+some_lane_lit() { grep -qx "$BOARD_LIT" <<<"$(wl_faces 1 2 3 4 5 6)"; }
+harness_wait_for 20 "a lane to light after \"Via\"" some_lane_lit
 close_and_expect_clean_exit "during play"
 
 # With the verdict box open: 100 misses before "Via", then lane 1's first tick.
@@ -42,5 +45,5 @@ wl_start_game
 wl_keys "$(printf 'm%.0s' $(seq 100))" "${wl_tabs_to_via[@]}" -k space
 find_box() { [ -n "$(wl_windows | jq -c 'select(.name == env.WL_VERDICT_TITLE)')" ]; }
 export WL_VERDICT_TITLE
-wl_wait_for 30 "the verdict box" find_box
+harness_wait_for 30 "the verdict box" find_box
 close_and_expect_clean_exit "with the verdict open"
