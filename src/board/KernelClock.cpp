@@ -76,10 +76,10 @@ void KernelClock::arm(std::chrono::nanoseconds period)
         return;
     // Relative to now; a zero value disarms. Setting the time also forgets any
     // expiry not yet read, so no tick of the old setting follows.
-    itimerspec spec{};
-    spec.it_interval = toTimespec(period);
-    spec.it_value = spec.it_interval;
-    if (::timerfd_settime(fd_, 0, &spec, nullptr) != 0) {
+    itimerspec arming{};
+    arming.it_interval = toTimespec(period);
+    arming.it_value = arming.it_interval;
+    if (::timerfd_settime(fd_, 0, &arming, nullptr) != 0) {
         const int number = errno;
         throw RuntimeError::internal(systemError("timerfd_settime", number));
     }
@@ -87,10 +87,10 @@ void KernelClock::arm(std::chrono::nanoseconds period)
 
 KernelClock::Setting KernelClock::setting() const
 {
-    itimerspec spec{};
-    if (fd_ < 0 || ::timerfd_gettime(fd_, &spec) != 0)
+    itimerspec arming{};
+    if (fd_ < 0 || ::timerfd_gettime(fd_, &arming) != 0)
         return {};
-    return {fromTimespec(spec.it_interval), fromTimespec(spec.it_value)};
+    return {fromTimespec(arming.it_interval), fromTimespec(arming.it_value)};
 }
 
 void KernelClock::onReadable()

@@ -10,13 +10,7 @@ e2e_start_game
 read -r -a geometry <<<"$(e2e_geometry)"
 [ "${geometry[2]}x${geometry[3]}" = 469x384 ] || harness_fail "client area ${geometry[2]}x${geometry[3]}, not 469x384"
 
-mapfile -t faces < <(e2e_faces 1 2 3 4 5 6)
-[ "${faces[5]}" = "$BOARD_IDLE" ] || harness_fail "Command6 face ${faces[5]}, not $BOARD_IDLE"
-for lane in 1 2 3 4 5; do
-    face=${faces[lane - 1]}
-    [ "$face" != "$BOARD_IDLE" ] && [ "$face" != "$BOARD_LIT" ] \
-        || harness_fail "Command$lane starts $face: its face should be the style's, neither $BOARD_IDLE nor $BOARD_LIT"
-done
+harness_expect_start_faces e2e_faces
 
 # The first focus is visible from the first frame: once the window has the X
 # input focus (Qt draws no focus for an inactive window), Check6 wears the

@@ -6,14 +6,7 @@ e2e_begin
 e2e_start_x
 e2e_start_game
 
-# Before "Via": watch all six faces for at least 1.5 s and three grabs; none may turn red.
-until_ms=$(($(harness_now_ms) + 1500))
-grabs=0
-while [ "$(harness_now_ms)" -lt "$until_ms" ] || [ "$grabs" -lt 3 ]; do
-    faces=$(e2e_faces 1 2 3 4 5 6)
-    grep -qx "$BOARD_LIT" <<<"$faces" && harness_fail "a lane turned red before \"Via\": $(echo $faces)"
-    grabs=$((grabs + 1))
-done
+harness_expect_no_lane_lit e2e_faces
 
 e2e_point_at "${BOARD_VIA[@]}"
 # Taken before the click: the real click comes later, never earlier.

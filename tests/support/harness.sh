@@ -104,3 +104,32 @@ harness_stop_game()
     HARNESS_GAME_PID=
     HARNESS_GAME_RUNNER=
 }
+
+# Fails unless the lane faces are the board's start colours: Command6 exactly
+# light grey, Command1 to Command5 the style's face, neither light grey nor
+# red. FACES is the suite's function that prints the faces of the lanes given;
+# WHERE, if given, is added to the messages ("at scale 2").
+harness_expect_start_faces()
+{
+    local faces_of=$1 where=${2:+ $2} faces face lane
+    mapfile -t faces < <("$faces_of" 1 2 3 4 5 6)
+    [ "${faces[5]}" = "$BOARD_IDLE" ] || harness_fail "Command6 face$where ${faces[5]}, not $BOARD_IDLE"
+    for lane in 1 2 3 4 5; do
+        face=${faces[lane - 1]}
+        [ "$face" != "$BOARD_IDLE" ] && [ "$face" != "$BOARD_LIT" ] \
+            || harness_fail "Command$lane starts $face$where: its face should be the style's, neither $BOARD_IDLE nor $BOARD_LIT"
+    done
+}
+
+# Before "Via": watches all six faces for at least 1.5 s and three grabs, and
+# fails if any turns red. FACES as above.
+harness_expect_no_lane_lit()
+{
+    local faces_of=$1 until_ms grabs=0 faces
+    until_ms=$(($(harness_now_ms) + 1500))
+    while [ "$(harness_now_ms)" -lt "$until_ms" ] || [ "$grabs" -lt 3 ]; do
+        faces=$("$faces_of" 1 2 3 4 5 6)
+        ! grep -qx "$BOARD_LIT" <<<"$faces" || harness_fail "a lane turned red before \"Via\": ${faces//$'\n'/ }"
+        grabs=$((grabs + 1))
+    done
+}

@@ -20,13 +20,7 @@ declared=$(jq -r '"\(.geometry.width)x\(.geometry.height)"' <<<"$board")
 [ "$declared" = 469x384 ] || harness_fail "the game declares a ${declared} window, not 469x384"
 [ "$(wl_windows | wc -l)" -eq 1 ] || harness_fail "the game opened more than one window: $(wl_windows | jq -r .name)"
 
-mapfile -t faces < <(wl_faces 1 2 3 4 5 6)
-[ "${faces[5]}" = "$BOARD_IDLE" ] || harness_fail "Command6 face ${faces[5]}, not $BOARD_IDLE"
-for lane in 1 2 3 4 5; do
-    face=${faces[lane - 1]}
-    [ "$face" != "$BOARD_IDLE" ] && [ "$face" != "$BOARD_LIT" ] \
-        || harness_fail "Command$lane starts $face: its face should be the style's, neither $BOARD_IDLE nor $BOARD_LIT"
-done
+harness_expect_start_faces wl_faces
 
 # The seat has a keyboard, so the board is the active window: Check6 wears the
 # style's focus mark and so differs from Check5, its unfocused twin.

@@ -7,13 +7,7 @@ wl_begin
 wl_start_sway
 wl_start_game
 
-# Before "Via": watch all six faces for at least 1.5 s and three grabs; none may turn red.
-until_ms=$(($(harness_now_ms) + 1500))
-grabs=0
-while [ "$(harness_now_ms)" -lt "$until_ms" ] || [ "$grabs" -lt 3 ]; do
-    ! grep -qx "$BOARD_LIT" <<<"$(wl_faces 1 2 3 4 5 6)" || harness_fail "a lane lit before \"Via\""
-    grabs=$((grabs + 1))
-done
+harness_expect_no_lane_lit wl_faces
 
 wl_keys "${wl_tabs_to_via[@]}" -k space
 via_ms=$(harness_now_ms)

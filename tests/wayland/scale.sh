@@ -18,13 +18,7 @@ buffers=$(grep -Eo 'create_buffer\(new id wl_buffer@[0-9]+, [0-9]+, [0-9]+, [0-9
 size=$(wl_grab | identify -format '%wx%h' png:-)
 [ "$size" = 938x768 ] || harness_fail "the board grabbed at scale 2 is $size, not 938x768"
 
-mapfile -t faces < <(wl_faces 1 2 3 4 5 6)
-[ "${faces[5]}" = "$BOARD_IDLE" ] || harness_fail "Command6 face at scale 2 ${faces[5]}, not $BOARD_IDLE"
-for lane in 1 2 3 4 5; do
-    face=${faces[lane - 1]}
-    [ "$face" != "$BOARD_IDLE" ] && [ "$face" != "$BOARD_LIT" ] \
-        || harness_fail "Command$lane starts $face at scale 2: neither $BOARD_IDLE nor $BOARD_LIT expected"
-done
+harness_expect_start_faces wl_faces "at scale 2"
 
 wl_keys "${wl_tabs_to_via[@]}" -k space
 lane1_is() { [ "$(wl_faces 1)" = "$1" ]; }
