@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-struct xcb_connection_t;
+class XConnection;
 
 // A second client of the X server, on a connection of its own: it sends keys
 // with XTEST as if typed, and hears from the server, through DAMAGE, when a
@@ -58,16 +58,12 @@ private:
         qint64 at; // ns, monotonic
     };
 
-    XServerProbe(xcb_connection_t *connection, int damageEvent);
+    explicit XServerProbe(std::unique_ptr<XConnection> connection);
     void listen();
     std::optional<qint64> findDamage(quintptr window, const QRect &area, qint64 afterNs);
 
-    xcb_connection_t *connection_;
-    int damageEvent_;
+    std::unique_ptr<XConnection> x_;
     int stopFd_ = -1;
-    std::vector<quint32> keysyms_;
-    quint8 firstKeycode_ = 0;
-    quint8 keysymsPerKeycode_ = 0;
 
     std::mutex mutex_;
     std::vector<Damage> damages_;

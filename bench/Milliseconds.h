@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// "1.234 ms", as the report prints a time.
+inline QString milliseconds(double value)
+{
+    return QString::number(value, 'f', 3) + QStringLiteral(" ms");
+}
