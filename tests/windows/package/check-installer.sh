@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# The installer under Wine, run as a user would: a silent install (/S), then
+# the program's files, the Start-menu shortcut and the uninstall key are in
+# place and the installed game opens its window; a silent uninstall through
+# the key's QuietUninstallString, as Windows' installed-apps list runs it,
+# then none of them is left.
+# Usage: check-installer.sh CMAKE SETUP_EXE ZIP VERSION
+set -euo pipefail
+cmake=$1 setup=$2 zip=$3 version=$4
+# shellcheck source=wine.sh
+source "$(dirname "$0")/wine.sh"
+
+[ -f "$setup" ] || harness_fail "no installer $setup"
+[ -f "$zip" ] || harness_fail "no zip $zip"
+
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\it.riflessi.Riflessi'
+
+# Prints the value NAME of the uninstall key, as `reg query` shows it
+# (REG_DWORD values in hex); fails when there is none.
+key_value()
+{
+    wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' \
+        | sed -n "s/^ *$1 *REG_[A-Z_]* *//p" | grep .
+}
+
+# The files of the portable zip's folder, the installer's source, sorted.
+zip_files()
+{
+    mkdir "$HARNESS_WORK/zip"
+    (cd "$HARNESS_WORK/zip" && "$cmake" -E tar xf "$zip")
+    local top=("$HARNESS_WORK"/zip/*)
+    [ ${#top[@]} -eq 1 ] && [ -d "${top[0]}" ] || harness_fail "the zip does not hold one folder"
+    (cd "${top[0]}" && find . -type f | sort)
+}
+
+# The game's window is mapped.
+form1_shown() { xdotool search --onlyvisible --name '^Form1$' >/dev/null 2>&1; }
+
+wine_start
+
+# --- Install -----------------------------------------------------------------
+wine "$setup" /S || harness_fail "the silent install ended with status $?"
+wineserver --wait
+
+programs=$(wine_env LOCALAPPDATA)'\Programs\Riflessi'
+app=$(wine_unix_path "$programs")
+shortcut=$(wine_unix_path "$(wine_env APPDATA)"'\Microsoft\Windows\Start Menu\Programs\Riflessi.lnk')
+[ -d "$app" ] || harness_fail "nothing installed in $programs"
+
+# The files: exactly the portable folder's, byte for byte, and the uninstaller.
+diff <(zip_files) <(cd "$app" && find . -type f ! -path ./uninstall.exe | sort) >&2 \
+    || harness_fail "the installed files differ from the portable zip's (< zip, > installed)"
+(cd "$HARNESS_WORK"/zip/*/ && find . -type f -print0 | xargs -0 sha256sum) >"$HARNESS_WORK/zip.sums"
+(cd "$app" && sha256sum --quiet --check "$HARNESS_WORK/zip.sums") >&2 \
+    || harness_fail "installed files differ in content from the zip's"
+[ -f "$app/uninstall.exe" ] || harness_fail "no uninstaller in $programs"
+
+# The Start-menu entry: a shortcut to the installed program.
+[ -f "$shortcut" ] || harness_fail "no Start-menu shortcut $shortcut"
+grep -qaF "$programs\\riflessi.exe" "$shortcut" \
+    || harness_fail "the shortcut does not point at $programs\\riflessi.exe"
+
+# The uninstall key, as the installed-apps list reads it.
+expect_value()
+{
+    local name=$1 expected=$2 actual
+    actual=$(key_value "$name") || harness_fail "the uninstall key has no $name"
+    [ "$actual" = "$expected" ] || harness_fail "$name is '$actual', not '$expected'"
+}
+expect_value DisplayName Riflessi
+expect_value DisplayVersion "$version"
+expect_value Publisher Riflessi
+expect_value DisplayIcon "\"$programs\\riflessi.exe\",0"
+expect_value InstallLocation "$programs"
+expect_value UninstallString "\"$programs\\uninstall.exe\""
+expect_value QuietUninstallString "\"$programs\\uninstall.exe\" /S"
+expect_value NoModify 0x1
+expect_value NoRepair 0x1
+# The size in KiB: what the folder takes, within a KiB a file for rounding.
+size=$(($(key_value EstimatedSize)))
+files=$(find "$app" -type f | wc -l)
+bytes=$(find "$app" -type f -printf '%s\n' | paste -sd+ | bc)
+[ $((bytes / 1024 - files)) -le "$size" ] && [ "$size" -le $((bytes / 1024 + files)) ] \
+    || harness_fail "EstimatedSize is $size KiB, but the folder holds $((bytes / 1024)) KiB"
+
+# --- The installed game ----------------------------------------------------
+# Qt writes its warnings to stderr, not to the debugger, so that the DPI
+# awareness that the manifest sets can be seen to raise none.
+harness_launch_game env QT_FORCE_STDERR_LOGGING=1 wine "$app/riflessi.exe"
+harness_wait_for 60 'the installed game'"'"'s window "Form1"' form1_shown
+window=$(xdotool search --onlyvisible --name '^Form1$' | head -n1)
+# Alt+F4 closes the board, as on Windows; the game ends with status 0.
+xdotool windowfocus --sync "$window" key alt+F4
+harness_wait_game_exit 30
+[ "$HARNESS_GAME_STATUS" -eq 0 ] || harness_fail "the game ended with status $HARNESS_GAME_STATUS after Alt+F4"
+if grep -i 'dpi' "$HARNESS_WORK/game.err" >&2; then
+    harness_fail "Qt warned about the DPI awareness"
+fi
+wineserver --wait
+
+# --- Uninstall ---------------------------------------------------------------
+quiet=$(key_value QuietUninstallString)
+[[ $quiet =~ ^\"([^\"]+)\"\ (.*)$ ]] || harness_fail "QuietUninstallString is not '\"PROGRAM\" ARGUMENTS': $quiet"
+wine "${BASH_REMATCH[1]}" ${BASH_REMATCH[2]} || harness_fail "the silent uninstall ended with status $?"
+# The uninstaller runs on from a copy of itself, so that it can remove itself.
+wineserver --wait
+
+[ ! -e "$app" ] || { find "$app" >&2; harness_fail "the uninstall left $programs"; }
+[ ! -e "$shortcut" ] || harness_fail "the uninstall left the shortcut"
+if wine reg query "$key" >/dev/null 2>&1; then
+    harness_fail "the uninstall left the key $key"
+fi
+# Nothing else of the program in the user's registry nor on the disk.
+wine reg export HKCU 'C:\hkcu.reg' >/dev/null 2>&1 || harness_fail "could not export HKCU"
+if iconv -f UTF-16 -t UTF-8 "$WINEPREFIX/drive_c/hkcu.reg" | grep -i riflessi >&2; then
+    harness_fail "the uninstall left the above in HKCU"
+fi
+if find "$WINEPREFIX/drive_c" -iname '*riflessi*' | grep . >&2; then
+    harness_fail "the uninstall left the above files"
+fi
+
+echo "installer checked: installed, played, uninstalled"
