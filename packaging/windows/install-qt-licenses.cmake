@@ -2,21 +2,23 @@
 # install code of CMakeLists.txt, which sets:
 #   RIFLESSI_QT_LICENSE_DIR  Qt's licence folder: LICENSES/*.txt, Debian's
 #                            copyright file of qt6-base as "copyright", and
-#                            src/3rdparty/<part>/ with each part's
-#                            qt_attribution.json and licence files
-#   RIFLESSI_QT_PARTS        the bundled parts to credit (qt-third-party.cmake)
-#   RIFLESSI_QT_LICENSE_DEST where they go
+#                            the qt_attribution.json files of Qt's source
+#                            with the licence files they name, each at its
+#                            path in the source tree
+#   RIFLESSI_QT_ATTRIBUTIONS the folders whose attributions apply
+#                            (qt-attributions.cmake)
+#   RIFLESSI_QT_LICENSE_DEST where they go, at the same paths
 #
-# Writes THIRD-PARTY.txt there: each part's name, version, licence and
-# copyright, as Qt's attribution files give them, with its licence files.
-# A part whose attribution names a licence file that is missing stops the
-# install: nothing is shipped without its licence.
+# Writes THIRD-PARTY.txt there: each credited part's name, version, licence
+# and copyright, as Qt's attribution files give them, with its licence
+# files. An attribution or a licence file that is missing stops the install:
+# nothing is shipped without its licence.
 
 # Run from the install script, which sets no policies: use today's.
 cmake_policy(PUSH)
 cmake_policy(VERSION 3.25)
 
-foreach(var RIFLESSI_QT_LICENSE_DIR RIFLESSI_QT_PARTS RIFLESSI_QT_LICENSE_DEST)
+foreach(var RIFLESSI_QT_LICENSE_DIR RIFLESSI_QT_ATTRIBUTIONS RIFLESSI_QT_LICENSE_DEST)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "install-qt-licenses.cmake: ${var} is not set")
   endif()
@@ -42,13 +44,14 @@ function(riflessi_json_text out json key)
   set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 
-set(_summary "Third-party parts inside the Qt DLLs shipped with Riflessi\n")
-string(APPEND _summary "(as Qt's attribution files describe them; their licence texts are in 3rdparty\\).\n")
-foreach(part IN LISTS RIFLESSI_QT_PARTS)
-  set(_part_src "${_src}/src/3rdparty/${part}")
-  set(_part_dest "${_dest}/3rdparty/${part}")
+set(_summary "Third-party code and data inside the Qt DLLs shipped with Riflessi,\n")
+string(APPEND _summary "as Qt's attribution files describe them. The licence texts are in this\n")
+string(APPEND _summary "folder, at the paths given.\n")
+foreach(part IN LISTS RIFLESSI_QT_ATTRIBUTIONS)
+  set(_part_src "${_src}/${part}")
+  set(_part_dest "${_dest}/${part}")
   if(NOT EXISTS "${_part_src}/qt_attribution.json")
-    message(FATAL_ERROR "Qt's attribution of ${part} (${_part_src}/qt_attribution.json) is missing")
+    message(FATAL_ERROR "Qt's attribution file ${_part_src}/qt_attribution.json is missing")
   endif()
   file(INSTALL "${_part_src}/qt_attribution.json" DESTINATION "${_part_dest}")
   file(READ "${_part_src}/qt_attribution.json" _json)
@@ -89,7 +92,12 @@ foreach(part IN LISTS RIFLESSI_QT_PARTS)
       if(NOT EXISTS "${_part_src}/${file}")
         message(FATAL_ERROR "Qt's licence file of ${_name}, ${_part_src}/${file}, is missing")
       endif()
-      file(INSTALL "${_part_src}/${file}" DESTINATION "${_part_dest}")
+      # A licence file may sit in another folder ("../../3rdparty/..."),
+      # which keeps its own path here too.
+      cmake_path(APPEND _part_dest "${file}" OUTPUT_VARIABLE folder)
+      cmake_path(NORMAL_PATH folder)
+      cmake_path(GET folder PARENT_PATH folder)
+      file(INSTALL "${_part_src}/${file}" DESTINATION "${folder}")
     endforeach()
 
     string(APPEND _summary "\n${_name}")
@@ -98,8 +106,14 @@ foreach(part IN LISTS RIFLESSI_QT_PARTS)
     endif()
     string(APPEND _summary "\n  Licence: ${_license}\n")
     if(_files)
-      list(TRANSFORM _files PREPEND "3rdparty\\${part}\\")
-      list(JOIN _files ", " _file_text)
+      set(_paths "")
+      foreach(file IN LISTS _files)
+        cmake_path(APPEND part "${file}" OUTPUT_VARIABLE path)
+        cmake_path(NORMAL_PATH path)
+        string(REPLACE "/" "\\" path "${path}")
+        list(APPEND _paths "${path}")
+      endforeach()
+      list(JOIN _paths ", " _file_text)
       string(APPEND _summary "  Licence text: ${_file_text}\n")
     endif()
     if(_copyright)

@@ -6,7 +6,7 @@
 # then none of them is left.
 # Usage: check-installer.sh CMAKE SETUP_EXE ZIP VERSION
 set -euo pipefail
-cmake=$1 setup=$2 zip=$3 version=$4
+cmake=$1 setup=$(realpath "$2") zip=$(realpath "$3") version=$4
 # shellcheck source=wine.sh
 source "$(dirname "$0")/wine.sh"
 
@@ -23,20 +23,16 @@ key_value()
         | sed -n "s/^ *$1 *REG_[A-Z_]* *//p" | grep .
 }
 
-# The files of the portable zip's folder, the installer's source, sorted.
-zip_files()
-{
-    mkdir "$HARNESS_WORK/zip"
-    (cd "$HARNESS_WORK/zip" && "$cmake" -E tar xf "$zip")
-    local top=("$HARNESS_WORK"/zip/*)
-    [ ${#top[@]} -eq 1 ] && [ -d "${top[0]}" ] || harness_fail "the zip does not hold one folder"
-    (cd "${top[0]}" && find . -type f | sort)
-}
-
 # The game's window is mapped.
 form1_shown() { xdotool search --onlyvisible --name '^Form1$' >/dev/null 2>&1; }
 
 wine_start
+
+# The portable folder, which the installer is made from.
+mkdir "$HARNESS_WORK/zip"
+(cd "$HARNESS_WORK/zip" && "$cmake" -E tar xf "$zip") || harness_fail "could not unpack $zip"
+portable=("$HARNESS_WORK"/zip/*)
+[ ${#portable[@]} -eq 1 ] && [ -d "${portable[0]}" ] || harness_fail "the zip does not hold one folder"
 
 # --- Install -----------------------------------------------------------------
 wine "$setup" /S || harness_fail "the silent install ended with status $?"
@@ -48,9 +44,10 @@ shortcut=$(wine_unix_path "$(wine_env APPDATA)"'\Microsoft\Windows\Start Menu\Pr
 [ -d "$app" ] || harness_fail "nothing installed in $programs"
 
 # The files: exactly the portable folder's, byte for byte, and the uninstaller.
-diff <(zip_files) <(cd "$app" && find . -type f ! -path ./uninstall.exe | sort) >&2 \
+diff <(cd "${portable[0]}" && find . -type f | sort) \
+     <(cd "$app" && find . -type f ! -path ./uninstall.exe | sort) >&2 \
     || harness_fail "the installed files differ from the portable zip's (< zip, > installed)"
-(cd "$HARNESS_WORK"/zip/*/ && find . -type f -print0 | xargs -0 sha256sum) >"$HARNESS_WORK/zip.sums"
+(cd "${portable[0]}" && find . -type f -print0 | xargs -0 sha256sum) >"$HARNESS_WORK/zip.sums"
 (cd "$app" && sha256sum --quiet --check "$HARNESS_WORK/zip.sums") >&2 \
     || harness_fail "installed files differ in content from the zip's"
 [ -f "$app/uninstall.exe" ] || harness_fail "no uninstaller in $programs"

@@ -17,7 +17,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 wine_start()
 {
-    HARNESS_WORK=$(mktemp -d "${TMPDIR:-/tmp}/riflessi-wine.XXXXXX")
+    HARNESS_WORK=$(mktemp -d "${TMPDIR:-/tmp}/riflessi-package.XXXXXX")
     trap wine_cleanup EXIT
     trap 'HARNESS_FAILED=1; exit 130' INT TERM HUP
 
