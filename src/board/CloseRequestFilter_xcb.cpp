@@ -1,7 +1,7 @@
 #include "board/CloseRequestFilter.h"
 
+#include <QByteArray>
 #include <QGuiApplication>
-#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -24,38 +24,26 @@ quint32 internAtom(xcb_connection_t *connection, const char *name)
 
 } // namespace
 
-CloseRequestFilter::CloseRequestFilter(Handler handler) : handler_(std::move(handler)) {}
-
-bool CloseRequestFilter::knowAtoms()
-{
-    if (protocols_ && deleteWindow_)
-        return true;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return false;
-    protocols_ = internAtom(x11->connection(), "WM_PROTOCOLS");
-    deleteWindow_ = internAtom(x11->connection(), "WM_DELETE_WINDOW");
-    return protocols_ && deleteWindow_;
-}
-
-bool CloseRequestFilter::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+std::optional<quintptr> CloseRequestFilter::closeRequestFor(const QByteArray &eventType,
+                                                            void *message)
 {
     if (eventType != "xcb_generic_event_t")
-        return false;
+        return std::nullopt;
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
     if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
-        return false;
-    QWindow *modal = QGuiApplication::modalWindow();
-    if (!modal)
-        return false;
+        return std::nullopt;
     const auto *request = reinterpret_cast<const xcb_client_message_event_t *>(event);
-    if (request->format != 32 || !knowAtoms() || request->type != protocols_
-        || request->data.data32[0] != deleteWindow_)
-        return false;
-    const auto windows = QGuiApplication::topLevelWindows();
-    for (QWindow *window : windows) {
-        if (window != modal && window->handle() && window->winId() == request->window)
-            return handler_(window);
-    }
-    return false;
+    if (request->format != 32)
+        return std::nullopt;
+    // Only a client message that arrives while a box is open comes this far,
+    // so the two atoms are looked up when needed rather than kept.
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return std::nullopt;
+    const quint32 protocols = internAtom(x11->connection(), "WM_PROTOCOLS");
+    const quint32 deleteWindow = internAtom(x11->connection(), "WM_DELETE_WINDOW");
+    if (!protocols || !deleteWindow || request->type != protocols
+        || request->data.data32[0] != deleteWindow)
+        return std::nullopt;
+    return quintptr(request->window);
 }

@@ -4,14 +4,17 @@
 #include <QString>
 
 #include <chrono>
+#include <memory>
 
-class QSocketNotifier;
-
-// A periodic clock on the kernel's monotonic clock: a timerfd that the event
-// loop watches through a socket notifier. Unlike QTimer, whose event
-// dispatcher waits in whole milliseconds, it expires at the nanosecond the
-// kernel was given. Expiries that the event loop was too busy to see come as
-// one expired(), never as a burst.
+// A periodic clock kept by the operating system's kernel and watched by the
+// event loop. Unlike QTimer, whose event dispatcher waits in whole
+// milliseconds, it expires at the time the kernel was given. Expiries that
+// the event loop was too busy to see come as one expired(), never as a burst.
+//
+// One file per platform implements it: on Linux a timerfd on CLOCK_MONOTONIC
+// watched by a QSocketNotifier (KernelClock_linux.cpp); on Windows a periodic
+// high-resolution waitable timer watched by a QWinEventNotifier
+// (KernelClock_win.cpp).
 class KernelClock : public QObject
 {
     Q_OBJECT
@@ -20,18 +23,18 @@ public:
     explicit KernelClock(QObject *parent = nullptr);
     ~KernelClock() override;
 
-    // Whether the timerfd could be created; if not, error() says why.
-    bool isValid() const { return fd_ >= 0; }
+    // Whether the kernel's timer could be made; if not, error() says why.
+    bool isValid() const;
     QString error() const { return error_; }
 
     // Expires every `period` from now on; a running clock starts again from now.
     void start(std::chrono::milliseconds period);
-    // Disarmed: no expiry until the next start().
+    // Disarmed: no expiry until the next start(), not even one already due.
     void stop();
     bool isActive() const { return active_; }
 
-    // The arming as the kernel holds it (timerfd_gettime): the period, and the
-    // time left to the next expiry. Both zero when disarmed or invalid.
+    // The arming: the period, and the time left to the next expiry. Both zero
+    // when disarmed or invalid.
     struct Setting
     {
         std::chrono::nanoseconds period{0};
@@ -43,11 +46,11 @@ signals:
     void expired();
 
 private:
-    void arm(std::chrono::nanoseconds period);
-    void onReadable();
+    struct Native;
 
-    int fd_ = -1;
+    void arm(std::chrono::nanoseconds period);
+
+    std::unique_ptr<Native> native_;
     QString error_;
-    QSocketNotifier *notifier_ = nullptr;
     bool active_ = false;
 };

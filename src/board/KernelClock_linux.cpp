@@ -32,26 +32,46 @@ QString systemError(const char *call, int number)
 
 } // namespace
 
-KernelClock::KernelClock(QObject *parent) : QObject(parent)
+// A timerfd, and the notifier through which the event loop watches it.
+struct KernelClock::Native
 {
-    fd_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-    if (fd_ < 0) {
+    int fd = -1;
+    QSocketNotifier *notifier = nullptr;
+};
+
+KernelClock::KernelClock(QObject *parent) : QObject(parent), native_(std::make_unique<Native>())
+{
+    native_->fd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (native_->fd < 0) {
         const int number = errno;
         error_ = QStringLiteral("the timers' clock cannot be made (%1)")
                      .arg(systemError("timerfd_create", number));
         return;
     }
     // A disarmed timerfd never becomes readable, so the notifier can stay on.
-    notifier_ = new QSocketNotifier(qintptr(fd_), QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &KernelClock::onReadable);
+    native_->notifier = new QSocketNotifier(qintptr(native_->fd), QSocketNotifier::Read, this);
+    connect(native_->notifier, &QSocketNotifier::activated, this, [this] {
+        // The count of expiries since the last read; more than one means the
+        // loop was late, and the late ones are not made up for.
+        std::uint64_t expiries = 0;
+        const ssize_t got = ::read(native_->fd, &expiries, sizeof expiries);
+        if (got != ssize_t(sizeof expiries) || expiries == 0)
+            return; // nothing due: re-armed or disarmed since the fd became readable
+        emit expired();
+    });
 }
 
 KernelClock::~KernelClock()
 {
-    if (fd_ >= 0) {
-        delete notifier_;
-        ::close(fd_);
+    if (native_->fd >= 0) {
+        delete native_->notifier;
+        ::close(native_->fd);
     }
+}
+
+bool KernelClock::isValid() const
+{
+    return native_->fd >= 0;
 }
 
 void KernelClock::start(std::chrono::milliseconds period)
@@ -72,14 +92,14 @@ void KernelClock::stop()
 
 void KernelClock::arm(std::chrono::nanoseconds period)
 {
-    if (fd_ < 0)
+    if (native_->fd < 0)
         return;
     // Relative to now; a zero value disarms. Setting the time also forgets any
     // expiry not yet read, so no tick of the old setting follows.
     itimerspec arming{};
     arming.it_interval = toTimespec(period);
     arming.it_value = arming.it_interval;
-    if (::timerfd_settime(fd_, 0, &arming, nullptr) != 0) {
+    if (::timerfd_settime(native_->fd, 0, &arming, nullptr) != 0) {
         const int number = errno;
         throw RuntimeError::internal(systemError("timerfd_settime", number));
     }
@@ -88,18 +108,7 @@ void KernelClock::arm(std::chrono::nanoseconds period)
 KernelClock::Setting KernelClock::setting() const
 {
     itimerspec arming{};
-    if (fd_ < 0 || ::timerfd_gettime(fd_, &arming) != 0)
+    if (native_->fd < 0 || ::timerfd_gettime(native_->fd, &arming) != 0)
         return {};
     return {fromTimespec(arming.it_interval), fromTimespec(arming.it_value)};
-}
-
-void KernelClock::onReadable()
-{
-    // The count of expiries since the last read; more than one means the loop
-    // was late, and the late ones are not made up for.
-    std::uint64_t expiries = 0;
-    const ssize_t got = ::read(fd_, &expiries, sizeof expiries);
-    if (got != ssize_t(sizeof expiries) || expiries == 0)
-        return; // nothing due: re-armed or disarmed since the fd became readable
-    emit expired();
 }

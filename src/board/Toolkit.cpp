@@ -2,7 +2,9 @@
 
 #include "board/ClockRandom.h"
 #include "board/CloseRequestFilter.h"
+#include "board/Diagnostics.h"
 #include "board/Form.h"
+#include "board/ProcessExit.h"
 
 #include "Version.h"
 
@@ -11,42 +13,11 @@
 #include <QLocale>
 #include <QMessageBox>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace {
-
-// While Qt opens its connection to the display, a failure is fatal to it
-// (it would abort with a core dump). Say it in one line and exit instead.
-void startupMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtFatalMsg) {
-        const QByteArray display = qgetenv("DISPLAY");
-        if (display.isEmpty())
-            std::fputs("riflessi: cannot open a display (DISPLAY is not set); "
-                       "start it from a graphical session\n",
-                       stderr);
-        else
-            std::fprintf(stderr,
-                         "riflessi: cannot open the display \"%s\"; "
-                         "start it from a graphical session\n",
-                         display.constData());
-        std::_Exit(1);
-    }
-    // The platform plugin's own complaints on the way to that line are left out.
-    if (context.category && std::strncmp(context.category, "qt.qpa.", 7) == 0)
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
 
 int &guardStart(int &argc)
 {
-    qInstallMessageHandler(startupMessage);
+    qInstallMessageHandler(Diagnostics::startupMessage);
     return argc;
 }
 
@@ -117,12 +88,7 @@ int Toolkit::run(Form &startUpForm)
 
 void Toolkit::endProcess(int status)
 {
-    std::fflush(nullptr);
-#if defined(__SANITIZE_ADDRESS__)
-    // The leak check a sanitized build would make at exit, which _Exit skips.
-    __lsan_do_leak_check();
-#endif
-    std::_Exit(status);
+    exitProcessAtOnce(status);
 }
 
 void Toolkit::seedFromClock()
@@ -224,7 +190,7 @@ bool Toolkit::notify(QObject *receiver, QEvent *event)
 
 void Toolkit::report(const RuntimeError &error) noexcept
 {
-    std::fprintf(stderr, "riflessi: error: %s\n", error.summary().toLocal8Bit().constData());
+    Diagnostics::writeLine(QStringLiteral("riflessi: error: %1").arg(error.summary()));
     if (!ended_) {
         try {
             messageBox(QStringLiteral("Riflessi si è fermato per un errore.\n\n%1\n\n"

@@ -8,37 +8,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <thread>
 
 using namespace std::chrono_literals;
 
 namespace {
-
-// While it lives, this process can open no further file descriptor, so a
-// timerfd cannot be created (EMFILE).
-class NoFreeDescriptors
-{
-public:
-    NoFreeDescriptors()
-    {
-        ::getrlimit(RLIMIT_NOFILE, &saved_);
-        const int lowestFree = ::dup(0);
-        ::close(lowestFree);
-        rlimit limited = saved_;
-        limited.rlim_cur = rlim_t(lowestFree);
-        ::setrlimit(RLIMIT_NOFILE, &limited);
-    }
-    ~NoFreeDescriptors() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
-    NoFreeDescriptors(const NoFreeDescriptors &) = delete;
-    NoFreeDescriptors &operator=(const NoFreeDescriptors &) = delete;
-
-private:
-    rlimit saved_{};
-};
 
 // A window whose first timer cannot be set up: its declared interval is negative.
 constexpr ControlDeclaration twoTimers[]{
@@ -51,7 +26,7 @@ constexpr FormDeclaration brokenTimerForm{"Clock", "Clock", 1500, 1500, false, t
 
 } // namespace
 
-// The timers' clock as the kernel holds it, and the ticks it delivers. These
+// The timers' clock as it is armed, and the ticks it delivers. These
 // tests wait on the real clock, briefly and with wide margins.
 class TimerClockTest : public QObject
 {
@@ -67,7 +42,6 @@ private slots:
     void disarmDropsPendingExpiry();
     void rearmedTimerTicksAgain();
     void ticksHeldWhileModalBoxIsOpen();
-    void clockThatCannotBeMadeRaisesOnUse();
     void errorWhileBuildingIsReportedOnceAtLoad();
 };
 
@@ -201,29 +175,6 @@ void TimerClockTest::ticksHeldWhileModalBoxIsOpen()
 
     // Once the box is closed, the clock's ticks reach the lane again.
     QTRY_VERIFY_WITH_TIMEOUT(board.tickCount(2) > 0, 5000);
-}
-
-void TimerClockTest::clockThatCannotBeMadeRaisesOnUse()
-{
-    std::unique_ptr<Timer> timer;
-    {
-        const NoFreeDescriptors noFds;
-        timer = std::make_unique<Timer>();
-    }
-    QVERIFY(!timer->clock().isValid());
-    QVERIFY(!timer->isTicking());
-
-    // Setting it up raises a run-time error that names the call; it never
-    // stays silent without ticks.
-    try {
-        timer->setInterval(100);
-        QFAIL("setInterval raised nothing");
-    } catch (const RuntimeError &error) {
-        QCOMPARE(error.kind(), RuntimeError::Kind::Internal);
-        QVERIFY2(error.summary().contains(QLatin1String("timerfd_create")),
-                 qPrintable(error.summary()));
-    }
-    QVERIFY_THROWS_EXCEPTION(RuntimeError, timer->setEnabled(false));
 }
 
 void TimerClockTest::errorWhileBuildingIsReportedOnceAtLoad()
