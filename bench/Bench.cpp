@@ -4,6 +4,7 @@
 #include "IdleScenario.h"
 #include "MachineInfo.h"
 #include "PaintWatcher.h"
+#include "RealPlay.h"
 #include "Report.h"
 #include "StartupScenario.h"
 #include "SyntheticKeys.h"
@@ -37,6 +38,7 @@ int Bench::run()
         keys.measureInProcess(report);
         keys.measureThroughServer(report);
         TickScenario(game).measure(report);
+        RealPlay(game).measure(report);
     } else {
         report.addNote(QStringLiteral("the window painted no first frame; nothing measured on it"));
     }

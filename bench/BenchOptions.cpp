@@ -24,6 +24,7 @@ BenchOptions BenchOptions::parse(int argc, char **argv)
             options.hits = 30;
             options.idleMs = 500;
             options.probeRuns = 1;
+            options.playKeys = 20;
             continue;
         }
         if (i + 1 >= argc) {
@@ -40,6 +41,8 @@ BenchOptions BenchOptions::parse(int argc, char **argv)
             ok = readCount(value, 1, options.idleMs);
         else if (name == QLatin1String("--probe-runs"))
             ok = readCount(value, 1, options.probeRuns);
+        else if (name == QLatin1String("--play-keys"))
+            ok = readCount(value, 1, options.playKeys);
         else if (name == QLatin1String("--probe")) {
             options.probe = value;
             ok = value == QLatin1String("game") || value == QLatin1String("empty")
@@ -59,5 +62,5 @@ BenchOptions BenchOptions::parse(int argc, char **argv)
 const char *BenchOptions::usage()
 {
     return "usage: riflessi-bench [--ticks N] [--hits N] [--idle-ms N] [--probe-runs N] "
-           "[--quick]\n";
+           "[--play-keys N] [--quick]\n";
 }

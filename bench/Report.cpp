@@ -4,7 +4,7 @@
 #include <cmath>
 
 void Report::addFigure(const QString &key, const QString &label, std::optional<double> value,
-                       const QString &unit, double goal, int decimals)
+                       const QString &unit, std::optional<double> goal, int decimals)
 {
     // JSON has no NaN or infinity: such a figure was not measured.
     if (value && !std::isfinite(*value))
@@ -14,7 +14,7 @@ void Report::addFigure(const QString &key, const QString &label, std::optional<d
 
 void Report::addUnmeasurable(const QString &key)
 {
-    figures_.append({key, key, std::nullopt, QString(), 0, 0, false});
+    figures_.append({key, key, std::nullopt, QString(), std::nullopt, 0, false});
 }
 
 bool Report::hasUnmeasured() const
@@ -62,10 +62,13 @@ void Report::print(std::FILE *out) const
         const QString value = figure.value
             ? QString::number(*figure.value, 'f', figure.decimals) + unit
             : QStringLiteral("n/a");
-        const QString goal = QStringLiteral("<= ")
-            + QString::number(figure.goal, 'f', figure.goal == int(figure.goal) ? 0 : 2) + unit;
+        const QString goal = figure.goal ? QStringLiteral("<= ")
+                + QString::number(*figure.goal, 'f', *figure.goal == int(*figure.goal) ? 0 : 2)
+                + unit
+                                         : QStringLiteral("-");
         const QString verdict = !figure.value ? QStringLiteral("not measured")
-            : *figure.value <= figure.goal    ? QStringLiteral("met")
+            : !figure.goal                    ? QString()
+            : *figure.value <= *figure.goal   ? QStringLiteral("met")
                                               : QStringLiteral("MISSED");
         line(QStringLiteral("%1 %2 %3  %4")
                  .arg(figure.label, -40)

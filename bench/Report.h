@@ -16,10 +16,10 @@ class Report
 public:
     explicit Report(const MachineInfo &machine) : machine_(machine) {}
 
-    // A figure with a goal ("at most goal"); `key` is its JSON name. A figure
-    // that could not be measured is written as null.
+    // A figure with a goal ("at most goal"), or none; `key` is its JSON name.
+    // A figure that could not be measured is written as null.
     void addFigure(const QString &key, const QString &label, std::optional<double> value,
-                   const QString &unit, double goal, int decimals);
+                   const QString &unit, std::optional<double> goal, int decimals);
     // A figure that this platform cannot give (no X server): null in the JSON
     // object, and not counted as a failure to measure.
     void addUnmeasurable(const QString &key);
@@ -39,7 +39,7 @@ private:
         QString label;
         std::optional<double> value;
         QString unit;
-        double goal;
+        std::optional<double> goal;
         int decimals;
         bool applicable = true;
     };

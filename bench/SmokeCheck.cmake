@@ -4,7 +4,8 @@
 #   -DBENCH=<riflessi-bench>   the program
 #   -DLAUNCHER=<script>        runs it (bench/run-on-xvfb, which reads RIFLESSI_BENCH)
 #   -DUNMEASURABLE=<keys>      figures that may be null: those this platform cannot
-#                              give (the X server's figures on the offscreen platform)
+#                              give (the X server's figures, real play's among them, on
+#                              the offscreen platform)
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT BENCH)
@@ -37,7 +38,10 @@ endif()
 foreach(key tick_dev_mean_ms tick_dev_p99_ms tick_dev_ratio_qtimer
             key_to_paint_median_ms key_to_paint_p99_ms
             key_to_server_median_ms key_to_server_p99_ms key_to_server_ratio_floor
-            startup_ratio_text rss_ratio_text idle_wakeups)
+            startup_ratio_text rss_ratio_text idle_wakeups
+            play_key_to_server_median_ms play_key_to_server_p99_ms
+            play_key_to_server_ratio_floor_median play_key_to_server_ratio_floor_p99
+            play_tick_to_server_median_ms play_tick_to_server_p99_ms)
   string(JSON type ERROR_VARIABLE error TYPE "${json}" ${key})
   if(NOT error AND type STREQUAL "NULL" AND key IN_LIST UNMEASURABLE)
     continue()
