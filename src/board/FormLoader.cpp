@@ -3,6 +3,7 @@
 #include "board/CheckBox.h"
 #include "board/CommandButton.h"
 #include "board/ControlDeclaration.h"
+#include "board/Frame.h"
 #include "board/Label.h"
 #include "board/Timer.h"
 
@@ -43,7 +44,7 @@ QObject *create(const ControlDeclaration &d, QWidget *parent)
 {
     switch (d.kind) {
     case ControlKind::Frame:
-        return new QGroupBox(parent);
+        return new Frame(parent);
     case ControlKind::CommandButton:
         return new CommandButton(parent);
     case ControlKind::CheckBox:
