@@ -7,8 +7,8 @@
 # Usage: check-installer.sh CMAKE SETUP_EXE ZIP VERSION
 set -euo pipefail
 cmake=$1 setup=$(realpath "$2") zip=$(realpath "$3") version=$4
-# shellcheck source=wine.sh
-source "$(dirname "$0")/wine.sh"
+# shellcheck source=../lib.sh
+source "$(dirname "$0")/../lib.sh"
 
 [ -f "$setup" ] || harness_fail "no installer $setup"
 [ -f "$zip" ] || harness_fail "no zip $zip"
@@ -23,10 +23,16 @@ key_value()
         | sed -n "s/^ *$1 *REG_[A-Z_]* *//p" | grep .
 }
 
-# The game's window is mapped.
-form1_shown() { xdotool search --onlyvisible --name '^Form1$' >/dev/null 2>&1; }
+# Prints the Unix path of a Windows path in the prefix.
+unix_path() { winepath --unix "$1" 2>/dev/null | tr -d '\r'; }
+# Prints a variable of the prefix's Windows environment.
+windows_env() { wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
 
-wine_start
+# A work folder, cleaned up on exit, with a new Wine prefix on a private Xvfb.
+HARNESS_WORK=$(mktemp -d "${TMPDIR:-/tmp}/riflessi-package.XXXXXX")
+trap win_cleanup EXIT
+trap 'HARNESS_FAILED=1; exit 130' INT TERM HUP
+win_start_prefix
 
 # The portable folder, which the installer is made from.
 mkdir "$HARNESS_WORK/zip"
@@ -38,9 +44,9 @@ portable=("$HARNESS_WORK"/zip/*)
 wine "$setup" /S || harness_fail "the silent install ended with status $?"
 wineserver --wait
 
-programs=$(wine_env LOCALAPPDATA)'\Programs\Riflessi'
-app=$(wine_unix_path "$programs")
-shortcut=$(wine_unix_path "$(wine_env APPDATA)"'\Microsoft\Windows\Start Menu\Programs\Riflessi.lnk')
+programs=$(windows_env LOCALAPPDATA)'\Programs\Riflessi'
+app=$(unix_path "$programs")
+shortcut=$(unix_path "$(windows_env APPDATA)"'\Microsoft\Windows\Start Menu\Programs\Riflessi.lnk')
 [ -d "$app" ] || harness_fail "nothing installed in $programs"
 
 # The files: exactly the portable folder's, byte for byte, and the uninstaller.
@@ -81,13 +87,15 @@ bytes=$(find "$app" -type f -printf '%s\n' | paste -sd+ | bc)
     || harness_fail "EstimatedSize is $size KiB, but the folder holds $((bytes / 1024)) KiB"
 
 # --- The installed game ----------------------------------------------------
-# Qt writes its warnings to stderr, not to the debugger, so that the DPI
-# awareness that the manifest sets can be seen to raise none.
-harness_launch_game env QT_FORCE_STDERR_LOGGING=1 wine "$app/riflessi.exe"
-harness_wait_for 60 'the installed game'"'"'s window "Form1"' form1_shown
-window=$(xdotool search --onlyvisible --name '^Form1$' | head -n1)
+# Started as the Start menu would, with nothing but the installed folder:
+# no WINEPATH to Qt or the compiler's runtime. Qt writes its warnings to
+# stderr, not to the debugger, so that the DPI awareness that the manifest
+# sets can be seen to raise none.
+harness_launch_game env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR -u WINEPATH \
+    QT_FORCE_STDERR_LOGGING=1 wine "$app/riflessi.exe"
+harness_wait_for 60 'the installed game'"'"'s window "Form1"' e2e_find_form1
 # Alt+F4 closes the board, as on Windows; the game ends with status 0.
-xdotool windowfocus --sync "$window" key alt+F4
+xdotool windowfocus --sync "$E2E_WINDOW" key alt+F4
 harness_wait_game_exit 30
 [ "$HARNESS_GAME_STATUS" -eq 0 ] || harness_fail "the game ended with status $HARNESS_GAME_STATUS after Alt+F4"
 if grep -i 'dpi' "$HARNESS_WORK/game.err" >&2; then
