@@ -24,8 +24,8 @@ quint32 internAtom(xcb_connection_t *connection, const char *name)
 
 } // namespace
 
-std::optional<quintptr> CloseRequestFilter::closeRequestFor(const QByteArray &eventType,
-                                                            void *message)
+std::optional<CloseRequestFilter::Request>
+CloseRequestFilter::requestIn(const QByteArray &eventType, void *message)
 {
     if (eventType != "xcb_generic_event_t")
         return std::nullopt;
@@ -45,5 +45,8 @@ std::optional<quintptr> CloseRequestFilter::closeRequestFor(const QByteArray &ev
     if (!protocols || !deleteWindow || request->type != protocols
         || request->data.data32[0] != deleteWindow)
         return std::nullopt;
-    return quintptr(request->window);
+    return Request{Request::Close, quintptr(request->window)};
 }
+
+// The window manager offers to close a window whatever the program blocks.
+void CloseRequestFilter::keepClosable(void *) {}

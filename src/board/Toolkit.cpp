@@ -13,6 +13,8 @@
 #include <QLocale>
 #include <QMessageBox>
 
+#include <algorithm>
+
 namespace {
 
 int &guardStart(int &argc)
@@ -58,16 +60,14 @@ Toolkit::Toolkit(int &argc, char **argv)
     }());
 
     // Closing the board while a modal box is open still ends the program.
-    closeRequests_ = std::make_unique<CloseRequestFilter>([this](QWindow *window) {
-        const auto widgets = topLevelWidgets();
-        for (QWidget *widget : widgets) {
-            if (qobject_cast<Form *>(widget) && widget->windowHandle() == window) {
-                finish(0);
-                return true;
-            }
-        }
-        return false;
-    });
+    closeRequests_ = std::make_unique<CloseRequestFilter>(
+        [this](QWindow *window) {
+            const auto widgets = topLevelWidgets();
+            return std::any_of(widgets.begin(), widgets.end(), [window](QWidget *widget) {
+                return qobject_cast<Form *>(widget) && widget->windowHandle() == window;
+            });
+        },
+        [this](QWindow *) { finish(0); });
     installNativeEventFilter(closeRequests_.get());
 }
 

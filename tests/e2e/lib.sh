@@ -16,6 +16,8 @@ E2E_XVFB_PID=
 E2E_WINDOW=
 E2E_GEOMETRY=
 E2E_SCALE=1
+# The private X server's screen: width x height x depth.
+E2E_SCREEN=${E2E_SCREEN:-1024x768x24}
 
 e2e_begin()
 {
@@ -52,7 +54,7 @@ e2e_start_x()
 {
     local fifo="$HARNESS_WORK/displayfd" number=
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset -br \
+    Xvfb -displayfd 3 -screen 0 "$E2E_SCREEN" -nolisten tcp -noreset -br \
         3>"$fifo" >"$HARNESS_WORK/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     # Xvfb writes the display number once it accepts clients.

@@ -3,6 +3,8 @@
 # board: a 938x768 client area, with the lane colours exact.
 source "$(dirname "$0")/lib.sh"
 win_begin
+# Windows keeps a window inside the screen: give the doubled board room.
+E2E_SCREEN=1600x1200x24
 win_start_prefix 'HKCU\Control Panel\Desktop' LogPixels REG_DWORD 192
 E2E_SCALE=2
 win_start_game

@@ -2,10 +2,12 @@
 # Two games to the verdict with no hit: 100 presses of M before "Via", each a
 # miss on the light grey "K" button; "Via"; lane 1's first tick opens the
 # lowest band's box. In the first, Return on the box (OK) ends the program
-# with status 0; in the second, closing the board (Alt+F4) with the box open
-# ends it with status 0 too.
+# with status 0; in the second, closing the board as a window manager does,
+# with the box open and blocking it, ends it with status 0 too, the box still
+# unanswered.
 source "$(dirname "$0")/lib.sh"
 win_begin
+[ -x "${WM_CLOSE:-}" ] || harness_fail "WM_CLOSE is not an executable: ${WM_CLOSE:-unset}"
 win_start_prefix
 
 title="NON CI CREDO... RITIRATIII !!!!"
@@ -41,9 +43,7 @@ harness_wait_game_exit 30
 win_expect_quiet "OK"
 
 play_to_verdict
-e2e_point_at "${BOARD_REST[@]}"
-xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || true
-xdotool key --window "$E2E_WINDOW" alt+F4
+"$WM_CLOSE" "$E2E_WINDOW" || harness_fail "wm-close failed"
 harness_wait_game_exit 30
 [ "$HARNESS_GAME_STATUS" = 0 ] || harness_fail "exit status $HARNESS_GAME_STATUS on closing the board under the verdict, not 0"
 win_expect_quiet "closing under the verdict"
