@@ -66,22 +66,6 @@ bool KernelClock::isValid() const
     return native_->timer != nullptr;
 }
 
-void KernelClock::start(std::chrono::milliseconds period)
-{
-    if (period <= std::chrono::milliseconds::zero()) {
-        stop();
-        return;
-    }
-    arm(period);
-    active_ = isValid();
-}
-
-void KernelClock::stop()
-{
-    arm(std::chrono::nanoseconds::zero());
-    active_ = false;
-}
-
 void KernelClock::arm(std::chrono::nanoseconds period)
 {
     if (!native_->timer)

@@ -133,3 +133,40 @@ harness_expect_no_lane_lit()
         grabs=$((grabs + 1))
     done
 }
+
+# After "Via" (at via_ms, from harness_now_ms): watches the six faces until
+# every lane has been seen exactly red and then exactly light grey, and logs
+# when; fails after timeout_s seconds. FACES as above.
+harness_expect_every_lane_lit_then_idle()
+{
+    local faces_of=$1 via_ms=$2 timeout_s=$3
+    # Each lane: 0 until seen exactly red, 1 until then seen exactly light grey, 2 when done.
+    local state=(- 0 0 0 0 0 0) seen=(- '' '' '' '' '' '') faces now lane face done_lanes
+    local deadline=$((via_ms + timeout_s * 1000))
+    while :; do
+        mapfile -t faces < <("$faces_of" 1 2 3 4 5 6)
+        now=$(harness_now_ms)
+        done_lanes=0
+        for lane in 1 2 3 4 5 6; do
+            face=${faces[lane - 1]}
+            if [ "${state[lane]}" -eq 0 ] && [ "$face" = "$BOARD_LIT" ]; then
+                state[lane]=1
+                seen[lane]="red at $((now - via_ms)) ms"
+            elif [ "${state[lane]}" -eq 1 ] && [ "$face" = "$BOARD_IDLE" ]; then
+                state[lane]=2
+                seen[lane]+=", light grey at $((now - via_ms)) ms"
+            fi
+            [ "${state[lane]}" -eq 2 ] && done_lanes=$((done_lanes + 1))
+        done
+        [ "$done_lanes" -eq 6 ] && break
+        if [ "$now" -ge "$deadline" ]; then
+            for lane in 1 2 3 4 5 6; do
+                harness_log "Command$lane: state ${state[lane]} ${seen[lane]} (now ${faces[lane - 1]})"
+            done
+            harness_fail "not every lane was seen exactly $BOARD_LIT and then exactly $BOARD_IDLE within $timeout_s s of \"Via\""
+        fi
+    done
+    for lane in 1 2 3 4 5 6; do
+        harness_log "Command$lane: ${seen[lane]} after Via"
+    done
+}
