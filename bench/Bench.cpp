@@ -9,6 +9,7 @@
 #include "StartupScenario.h"
 #include "SyntheticKeys.h"
 #include "TickScenario.h"
+#include "WaylandFrame.h"
 
 #include "board/Toolkit.h"
 
@@ -28,17 +29,24 @@ Bench::Bench(Toolkit &toolkit, const BenchOptions &options)
 int Bench::run()
 {
     Report report(MachineInfo::read());
-    StartupScenario(options_).measure(report);
+    if (!options_.waylandOnly)
+        StartupScenario(options_).measure(report);
     if (openWindow()) {
         if (!windowActive_)
             report.addNote(QStringLiteral("the window did not become active"));
         const BenchGame game{toolkit_, form_, options_};
+        if (options_.waylandOnly) {
+            WaylandFrame(game).measure(report);
+            report.print(stdout);
+            return report.hasUnmeasured() ? 1 : 0;
+        }
         IdleScenario(options_).measure(report);
         SyntheticKeys keys(game);
         keys.measureInProcess(report);
         keys.measureThroughServer(report);
         TickScenario(game).measure(report);
         RealPlay(game).measure(report);
+        WaylandFrame(game).measure(report);
     } else {
         report.addNote(QStringLiteral("the window painted no first frame; nothing measured on it"));
     }

@@ -11,7 +11,8 @@ class Toolkit;
 // events while the window waits before "Via", keys on a quiet game (lanes
 // lit by the bench), the lanes' tick accuracy, then real play (lanes on
 // their own clocks, keys from a second X client) and, on Wayland, keys to
-// presented frames. Each scenario adds its figures to one report.
+// presented frames (alone with --wayland-only). Each scenario adds its
+// figures to one report.
 //
 // The verdict box is answered at once with a button other than OK, so the
 // game goes on past its hundredth hit or miss and the lanes keep ticking.

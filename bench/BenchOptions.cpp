@@ -25,6 +25,11 @@ BenchOptions BenchOptions::parse(int argc, char **argv)
             options.idleMs = 500;
             options.probeRuns = 1;
             options.playKeys = 20;
+            options.frameKeys = 10;
+            continue;
+        }
+        if (name == QLatin1String("--wayland-only")) {
+            options.waylandOnly = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -43,6 +48,8 @@ BenchOptions BenchOptions::parse(int argc, char **argv)
             ok = readCount(value, 1, options.probeRuns);
         else if (name == QLatin1String("--play-keys"))
             ok = readCount(value, 1, options.playKeys);
+        else if (name == QLatin1String("--frame-keys"))
+            ok = readCount(value, 1, options.frameKeys);
         else if (name == QLatin1String("--probe")) {
             options.probe = value;
             ok = value == QLatin1String("game") || value == QLatin1String("empty")
@@ -62,5 +69,5 @@ BenchOptions BenchOptions::parse(int argc, char **argv)
 const char *BenchOptions::usage()
 {
     return "usage: riflessi-bench [--ticks N] [--hits N] [--idle-ms N] [--probe-runs N] "
-           "[--play-keys N] [--quick]\n";
+           "[--play-keys N] [--frame-keys N] [--wayland-only] [--quick]\n";
 }
