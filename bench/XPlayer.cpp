@@ -107,25 +107,10 @@ void XPlayer::play(quintptr window, std::vector<Lane> lanes, quint32 litRgb, int
     std::vector<Damage> batch;
 
     while (int(keys_.size()) < keys || pending) {
-        // Sleep until the server says something, or the pending key is given
-        // up, or the next key may go to a lit lane.
-        std::optional<qint64> wakeAt;
-        if (pending)
-            wakeAt = keys_[pending->key].sent + keyTimeoutNs;
-        else if (std::any_of(litSince.begin(), litSince.end(), [](auto &t) { return bool(t); }))
-            wakeAt = lastSent + minGapNs;
-        timespec timeout{};
-        if (wakeAt)
-            timeout = untilNs(*wakeAt);
-        if (::ppoll(fds, 2, wakeAt ? &timeout : nullptr, nullptr) < 0 && errno != EINTR)
-            break;
-        if (fds[1].revents != 0 || xcb_connection_has_error(connection))
-            break;
-
         // Every report is stamped as it is taken off the connection, before
         // any request of ours goes out.
         batch.clear();
-        while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
+        const auto take = [&](xcb_generic_event_t *event) {
             const qint64 now = monotonicNs();
             if ((event->response_type & 0x7f) == x_->damageEvent()) {
                 const auto *notify = reinterpret_cast<xcb_damage_notify_event_t *>(event);
@@ -135,6 +120,29 @@ void XPlayer::play(quintptr window, std::vector<Lane> lanes, quint32 litRgb, int
                                      now});
             }
             std::free(event);
+        };
+        // Reports that came in while we waited for a pixel are already off the
+        // socket: they are taken at once (stamped up to one pixel's round trip
+        // late), not slept on.
+        while (xcb_generic_event_t *event = xcb_poll_for_queued_event(connection))
+            take(event);
+        if (batch.empty()) {
+            // Sleep until the server says something, or the pending key is
+            // given up, or the next key may go to a lit lane.
+            std::optional<qint64> wakeAt;
+            if (pending)
+                wakeAt = keys_[pending->key].sent + keyTimeoutNs;
+            else if (std::any_of(litSince.begin(), litSince.end(), [](auto &t) { return bool(t); }))
+                wakeAt = lastSent + minGapNs;
+            timespec timeout{};
+            if (wakeAt)
+                timeout = untilNs(*wakeAt);
+            if (::ppoll(fds, 2, wakeAt ? &timeout : nullptr, nullptr) < 0 && errno != EINTR)
+                break;
+            if (fds[1].revents != 0 || xcb_connection_has_error(connection))
+                break;
+            while (xcb_generic_event_t *event = xcb_poll_for_event(connection))
+                take(event);
         }
 
         for (std::size_t lane = 0; lane < lanes.size(); ++lane) {
