@@ -4,9 +4,9 @@
 # place and the installed game opens its window; a silent uninstall through
 # the key's QuietUninstallString, as Windows' installed-apps list runs it,
 # then none of them is left.
-# Usage: check-installer.sh CMAKE SETUP_EXE ZIP VERSION
+# Usage: check-installer.sh CMAKE SETUP_EXE ZIP VERSION MANIFEST_PROBE
 set -euo pipefail
-cmake=$1 setup=$(realpath "$2") zip=$(realpath "$3") version=$4
+cmake=$1 setup=$(realpath "$2") zip=$(realpath "$3") version=$4 probe=$5
 # shellcheck source=../lib.sh
 source "$(dirname "$0")/../lib.sh"
 
@@ -87,10 +87,20 @@ bytes=$(find "$app" -type f -printf '%s\n' | paste -sd+ | bc)
     || harness_fail "EstimatedSize is $size KiB, but the folder holds $((bytes / 1024)) KiB"
 
 # --- The installed game ----------------------------------------------------
+# Its manifest as Windows reads it when the game starts: per-monitor DPI
+# awareness version 2, which Qt then finds already set, and no elevation.
+manifest=$(wine "$probe" "$programs\riflessi.exe" 2>&1 | tr -d '\r') \
+    || harness_fail "Windows reads no manifest from the installed game: $manifest"
+expected_manifest='dpiAwareness=PerMonitorV2
+dpiAware=true/pm
+runLevel=asInvoker
+uiAccess=0'
+[ "$manifest" = "$expected_manifest" ] \
+    || harness_fail "the installed game's manifest reads"$'\n'"$manifest"$'\n'"not"$'\n'"$expected_manifest"
+
 # Started as the Start menu would, with nothing but the installed folder:
 # no WINEPATH to Qt or the compiler's runtime. Qt writes its warnings to
-# stderr, not to the debugger, so that the DPI awareness that the manifest
-# sets can be seen to raise none.
+# stderr, not to the debugger.
 harness_launch_game env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR -u WINEPATH \
     QT_FORCE_STDERR_LOGGING=1 wine "$app/riflessi.exe"
 harness_wait_for 60 'the installed game'"'"'s window "Form1"' e2e_find_form1
@@ -98,9 +108,7 @@ harness_wait_for 60 'the installed game'"'"'s window "Form1"' e2e_find_form1
 xdotool windowfocus --sync "$E2E_WINDOW" key alt+F4
 harness_wait_game_exit 30
 [ "$HARNESS_GAME_STATUS" -eq 0 ] || harness_fail "the game ended with status $HARNESS_GAME_STATUS after Alt+F4"
-if grep -i 'dpi' "$HARNESS_WORK/game.err" >&2; then
-    harness_fail "Qt warned about the DPI awareness"
-fi
+win_expect_quiet "the installed game"
 wineserver --wait
 
 # --- Uninstall ---------------------------------------------------------------

@@ -1,14 +1,13 @@
 /* Prints what Windows reads from a program's embedded manifest, through the
  * system's own activation-context parser, the one that runs when the program
- * starts: its DPI awareness, the level it runs at and the systems it names.
- * A manifest that the parser rejects stops a program from starting at all.
+ * starts: its DPI awareness and the level it runs at. A manifest that the
+ * parser rejects stops a program from starting at all.
  *
  * Usage: manifest-probe PROGRAM.exe
  * Prints "name=value" lines; exits 1 when the manifest cannot be read. */
 #include <windows.h>
 
 #include <stdio.h>
-#include <stdlib.h>
 
 static const wchar_t settings2005[] = L"http://schemas.microsoft.com/SMI/2005/WindowsSettings";
 static const wchar_t settings2016[] = L"http://schemas.microsoft.com/SMI/2016/WindowsSettings";
@@ -37,29 +36,6 @@ static void printRunLevel(HANDLE context)
     printf("uiAccess=%lu\n", level.UiAccess);
 }
 
-static void printSupportedSystems(HANDLE context)
-{
-    SIZE_T size = 0;
-    QueryActCtxW(0, context, NULL, CompatibilityInformationInActivationContext, NULL, 0, &size);
-    ACTIVATION_CONTEXT_COMPATIBILITY_INFORMATION *info = malloc(size ? size : 1);
-    if (!info || !QueryActCtxW(0, context, NULL, CompatibilityInformationInActivationContext,
-                               info, size, NULL)) {
-        printf("supportedOS=(none, error %lu)\n", GetLastError());
-        free(info);
-        return;
-    }
-    for (DWORD i = 0; i < info->ElementCount; ++i) {
-        const COMPATIBILITY_CONTEXT_ELEMENT *element = &info->Elements[i];
-        if (element->Type != ACTCTX_COMPATIBILITY_ELEMENT_TYPE_OS)
-            continue;
-        const GUID *id = &element->Id;
-        printf("supportedOS={%08lx-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x}\n", id->Data1,
-               id->Data2, id->Data3, id->Data4[0], id->Data4[1], id->Data4[2], id->Data4[3],
-               id->Data4[4], id->Data4[5], id->Data4[6], id->Data4[7]);
-    }
-    free(info);
-}
-
 int wmain(int argc, wchar_t **argv)
 {
     if (argc != 2) {
@@ -81,7 +57,6 @@ int wmain(int argc, wchar_t **argv)
     printSetting(context, settings2016, L"dpiAwareness");
     printSetting(context, settings2005, L"dpiAware");
     printRunLevel(context);
-    printSupportedSystems(context);
     ReleaseActCtx(context);
     return 0;
 }
