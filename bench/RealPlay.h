@@ -30,8 +30,6 @@ private:
     Samples playGame(XPlayer &player, XConnection &x, PlayTrace &trace, Samples &tickToServer,
                      Report &report);
     Samples playFloor(XPlayer &player, XConnection &x, Report &report);
-    static void describeKeys(Report &report, const QString &what, const XPlayer &player,
-                             const PlayTrace &trace, double threshold);
 
     BenchGame game_;
 };

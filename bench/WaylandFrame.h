@@ -4,14 +4,12 @@
 
 #include <QtGlobal>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
 class PaintWatcher;
 class PresentationFeedback;
 class QWidget;
-class Samples;
 class WaylandKeyboard;
 
 // On a Wayland compositor: a key from a virtual keyboard (the bench's own
