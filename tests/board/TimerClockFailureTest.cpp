@@ -49,6 +49,10 @@ private slots:
 
 void TimerClockFailureTest::clockThatCannotBeMadeRaisesOnUse()
 {
+    // A timer made first sends the same events (a clock added to its timer)
+    // while descriptors are free: the sanitizers' first look at a type opens
+    // one, and would fail, and report, where none is left.
+    Timer{};
     std::unique_ptr<Timer> timer;
     {
         const NoFreeDescriptors noFds;
