@@ -2,6 +2,7 @@
 
 #include "board/RuntimeError.h"
 
+#include <QBasicTimer>
 #include <QWidget>
 
 #include <optional>
@@ -46,10 +47,20 @@ protected:
         return found;
     }
 
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
 
 private:
+    // After a key's handler, the window's next frame waits a moment: what the
+    // handler painted at once (a hit's face) reaches the screen first. A
+    // timer's tick or another key ends the wait.
+    void holdFollowUpFrame();
+    void releaseHeldFrame();
+
     Toolkit &toolkit_;
+    QBasicTimer followUpHold_;
+    bool frameHeld_ = false;
     QWidget *firstFocus_ = nullptr;
     std::optional<RuntimeError> buildError_;
     bool keyPreview_ = false;
