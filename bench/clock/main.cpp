@@ -38,7 +38,7 @@ Figures summarise(std::vector<double> values)
     return f;
 }
 
-// Runs the schedule for `seconds` on clocks armed by `arm`, ticking `run`.
+// Runs `run`'s schedule on its clocks for `seconds`.
 Figures measure(ClockRun &run, int seconds)
 {
     run.start();
