@@ -4,8 +4,7 @@
 
 ClockRun::ClockRun(unsigned seed, Arm arm, QObject *parent)
     : QObject(parent), arm_(std::move(arm)), random_(seed)
-{
-}
+{}
 
 void ClockRun::start()
 {

@@ -97,7 +97,8 @@ int main(int argc, char *argv[])
 
     std::printf("%-26s %8s %10s %10s %10s %10s\n", "clock (6 lanes)", "gaps", "mean ms",
                 "median ms", "p99 ms", "max ms");
-    for (const auto &[name, f] : {std::pair{"KernelClock", kernel}, std::pair{"QTimer (precise)", qt}})
+    for (const auto &[name, f] :
+         {std::pair{"KernelClock", kernel}, std::pair{"QTimer (precise)", qt}})
         std::printf("%-26s %8zu %10.3f %10.3f %10.3f %10.3f\n", name, f.gaps, f.mean, f.median,
                     f.p99, f.max);
     std::printf("{\"clock_dev_mean_ms\":%.4f,\"clock_dev_p99_ms\":%.4f,"

@@ -5,8 +5,7 @@
 
 CloseRequestFilter::CloseRequestFilter(Accepts accepts, Close close)
     : accepts_(std::move(accepts)), close_(std::move(close))
-{
-}
+{}
 
 bool CloseRequestFilter::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {

@@ -32,8 +32,8 @@ struct KernelClock::Native
 
 KernelClock::KernelClock(QObject *parent) : QObject(parent), native_(std::make_unique<Native>())
 {
-    native_->timer = ::CreateWaitableTimerExW(nullptr, nullptr, HighResolutionTimer,
-                                              TIMER_ALL_ACCESS);
+    native_->timer
+        = ::CreateWaitableTimerExW(nullptr, nullptr, HighResolutionTimer, TIMER_ALL_ACCESS);
     if (!native_->timer && ::GetLastError() == ERROR_INVALID_PARAMETER)
         native_->timer = ::CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
     if (!native_->timer) {
