@@ -23,7 +23,6 @@ void ClockRun::draw(int lane)
     Lane &l = lanes_[lane];
     l.period = std::chrono::milliseconds(interval_(random_));
     l.ticks = 0;
-    l.started = false;
     arm_(lane, l.period);
     l.last = std::chrono::steady_clock::now();
     l.started = true;

@@ -31,7 +31,13 @@ win_begin()
         WIN_PATH+="${WIN_PATH:+;}Z:${dir//\//\\}"
     done
     RIFLESSI_BIN=$RIFLESSI_EXE
-    HARNESS_WORK=$(mktemp -d "${TMPDIR:-/tmp}/riflessi-wine.XXXXXX")
+    win_work wine
+}
+
+# A work folder named for NAME; it and everything started in it go on exit.
+win_work()
+{
+    HARNESS_WORK=$(mktemp -d "${TMPDIR:-/tmp}/riflessi-$1.XXXXXX")
     trap win_cleanup EXIT
     trap 'HARNESS_FAILED=1; exit 130' INT TERM HUP
 }

@@ -29,9 +29,7 @@ unix_path() { winepath --unix "$1" 2>/dev/null | tr -d '\r'; }
 windows_env() { wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
 
 # A work folder, cleaned up on exit, with a new Wine prefix on a private Xvfb.
-HARNESS_WORK=$(mktemp -d "${TMPDIR:-/tmp}/riflessi-package.XXXXXX")
-trap win_cleanup EXIT
-trap 'HARNESS_FAILED=1; exit 130' INT TERM HUP
+win_work package
 win_start_prefix
 
 # The portable folder, which the installer is made from.
