@@ -15,10 +15,12 @@ set(CMAKE_RC_COMPILER ${_triplet}-windres)
 set(CMAKE_OBJDUMP ${_triplet}-objdump)
 set(CMAKE_STRIP ${_triplet}-strip)
 
-# Libraries and headers come from the target's sysroot and from the prefixes
-# given on the command line (Qt for Windows); programs (moc, rcc) from the host.
-set(CMAKE_FIND_ROOT_PATH /usr/${_triplet})
+# Headers, libraries and CMake packages come only from the target's folders:
+# MinGW-w64's sysroot and the prefixes given on the command line (Qt for
+# Windows), never from the host's /usr. Programs (moc, rcc, windres) come from
+# the host. A prefix that is itself a search root is searched as it is.
+set(CMAKE_FIND_ROOT_PATH /usr/${_triplet} ${CMAKE_PREFIX_PATH})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY BOTH)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
