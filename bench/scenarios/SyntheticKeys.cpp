@@ -47,13 +47,9 @@ void SyntheticKeys::measureInProcess(Report &report)
         const Lane &lane = LaneTable.at(std::size_t(hit % LaneCount));
         CommandButton *button = game_.form.*lane.button;
 
-        // Light the lane as its timer would: ten ticks, the first of which
-        // restarts the count after the last press; then let the red face
-        // reach the screen.
+        // Light the lane, then let the red face reach the screen.
         int paints = watcher.finished(button, QEvent::Paint);
-        for (int tick = 0; tick < LightTick; ++tick)
-            emit(game_.form.*lane.timer)->tick();
-        if (button->BackColor() != LitColor) {
+        if (!game_.lightLane(lane)) {
             ++unlit;
             continue;
         }
@@ -188,9 +184,7 @@ Samples SyntheticKeys::onGame(XServerProbe &probe, Report &report)
         // Light the lane and wait until its red face is in the server.
         const qint64 lighting = monotonicNs();
         int paints = watcher.finished(button, QEvent::Paint);
-        for (int tick = 0; tick < LightTick; ++tick)
-            emit(game_.form.*lane.timer)->tick();
-        if (button->BackColor() != LitColor) {
+        if (!game_.lightLane(lane)) {
             ++unlit;
             continue;
         }

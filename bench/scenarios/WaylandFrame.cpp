@@ -264,9 +264,7 @@ WaylandFrame::Timing WaylandFrame::onGame(WaylandKeyboard &keyboard,
         // Lit as its timer would light it; its red face is painted and
         // committed in the next frame.
         const int paints = watcher.finished(button, QEvent::Paint);
-        for (int tick = 0; tick < LightTick; ++tick)
-            emit(form.*lane.timer)->tick();
-        if (button->BackColor() != LitColor
+        if (!game_.lightLane(lane)
             || !watcher.waitFor(button, QEvent::Paint, paints, PaintTimeoutMs)) {
             ++failed.unseen;
             continue;
