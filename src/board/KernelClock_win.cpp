@@ -66,6 +66,10 @@ struct KernelClock::Native
     steady_clock::time_point armedAt;
     // One-shot: the due time the timer is armed for.
     steady_clock::time_point due;
+    // No expiry of this arming can come before: an activation that the
+    // notifier's wait thread took before a re-arm, and posted after it, is
+    // of the setting before.
+    steady_clock::time_point earliest;
 
     // The refusals of an older Windows, played by the tests on a system that
     // grants everything (KernelClockPaths::force); never set by the game.
@@ -148,6 +152,8 @@ void KernelClock::Native::keepResolutionRaised(bool raised)
 // The notifier's wait took the timer's signal.
 void KernelClock::Native::take(KernelClock *clock)
 {
+    if (steady_clock::now() < earliest)
+        return;
     if (oneShot) {
         // The next due time on the grid that is still ahead: due times missed
         // while the loop was busy give no tick of their own, and the grid
@@ -205,6 +211,7 @@ void KernelClock::arm(std::chrono::nanoseconds period)
     n.keepResolutionRaised(!n.highResolution);
     n.armedAt = steady_clock::now();
     n.due = n.armedAt + period;
+    n.earliest = n.armedAt + period / 2;
     const auto periodMs = std::chrono::duration_cast<std::chrono::milliseconds>(period);
     bool armed = false;
     if (!n.oneShot) {
