@@ -2,11 +2,16 @@
 // on the same schedules, on the platform it runs on (built for Windows, it
 // runs under Wine too). It reports figures; it never fails on a time.
 //
+// Each way the platform's kernel clock can keep time (KernelClockPaths) is
+// run in turn, forced as the tests force it; beside each, the ticks that one
+// clock delivers at once after the event loop was held up for ten periods.
+//
 //   riflessi-clock-bench [--seconds N]    (default 20 per clock)
 
 #include "ClockRun.h"
 
 #include "board/KernelClock.h"
+#include "board/KernelClockPaths.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -15,6 +20,7 @@
 #include <cstdio>
 #include <memory>
 #include <numeric>
+#include <thread>
 
 namespace {
 
@@ -48,6 +54,27 @@ Figures measure(ClockRun &run, int seconds)
     return summarise(run.deviationsMs());
 }
 
+// Ticks delivered by one pass of the event loop after it was held up for ten
+// periods of 30 ms: 1 is the lanes' promise, more is a burst of late ones.
+template <typename Clock, typename Signal, typename Start>
+int ticksAfterStall(Clock &clock, Signal signal, Start start)
+{
+    int ticks = 0;
+    QObject::connect(&clock, signal, qApp, [&ticks] { ++ticks; });
+    start(std::chrono::milliseconds(30));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    QCoreApplication::processEvents();
+    clock.stop();
+    return ticks;
+}
+
+struct Row
+{
+    QString clock;
+    Figures lanes;
+    int afterStall = 0;
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -59,25 +86,34 @@ int main(int argc, char *argv[])
     if (at > 0 && at + 1 < arguments.size())
         seconds = std::max(1, arguments.at(at + 1).toInt());
     constexpr unsigned seed = 20261213;
+    std::vector<Row> rows;
 
-    // The game's clock.
-    std::vector<std::unique_ptr<KernelClock>> clocks;
-    ClockRun kernelRun(seed, [&](int lane, std::chrono::milliseconds period) {
-        if (period.count() == 0)
-            clocks[lane]->stop();
-        else
-            clocks[lane]->start(period);
-    });
-    for (int lane = 0; lane < 6; ++lane) {
-        clocks.push_back(std::make_unique<KernelClock>());
-        if (!clocks.back()->isValid()) {
-            std::fprintf(stderr, "riflessi-clock-bench: %s\n", qPrintable(clocks.back()->error()));
-            return 1;
+    // The game's clock, on each of its paths.
+    for (const QString &path : KernelClockPaths::all()) {
+        std::vector<std::unique_ptr<KernelClock>> clocks;
+        ClockRun run(seed, [&](int lane, std::chrono::milliseconds period) {
+            if (period.count() == 0)
+                clocks[lane]->stop();
+            else
+                clocks[lane]->start(period);
+        });
+        for (int lane = 0; lane < 6; ++lane) {
+            clocks.push_back(std::make_unique<KernelClock>());
+            if (!KernelClockPaths::force(*clocks.back(), path)) {
+                std::fprintf(stderr, "riflessi-clock-bench: no %s clock: %s\n", qPrintable(path),
+                             qPrintable(clocks.back()->error()));
+                return 1;
+            }
+            QObject::connect(clocks.back().get(), &KernelClock::expired, &run,
+                             [&run, lane] { run.tick(lane); });
         }
-        QObject::connect(clocks.back().get(), &KernelClock::expired, &kernelRun,
-                         [&kernelRun, lane] { kernelRun.tick(lane); });
+        Row row{QStringLiteral("KernelClock, ") + path, measure(run, seconds)};
+        KernelClock stalled;
+        KernelClockPaths::force(stalled, path);
+        row.afterStall = ticksAfterStall(stalled, &KernelClock::expired,
+                                         [&](auto period) { stalled.start(period); });
+        rows.push_back(row);
     }
-    const Figures kernel = measure(kernelRun, seconds);
 
     // Qt's repeating precise timers, restarted from now on each new interval.
     std::vector<std::unique_ptr<QTimer>> timers;
@@ -93,17 +129,27 @@ int main(int argc, char *argv[])
         QObject::connect(timers.back().get(), &QTimer::timeout, &qtRun,
                          [&qtRun, lane] { qtRun.tick(lane); });
     }
-    const Figures qt = measure(qtRun, seconds);
+    Row qtRow{QStringLiteral("QTimer (precise)"), measure(qtRun, seconds)};
+    QTimer stalled;
+    stalled.setTimerType(Qt::PreciseTimer);
+    qtRow.afterStall
+        = ticksAfterStall(stalled, &QTimer::timeout, [&](auto period) { stalled.start(period); });
+    rows.push_back(qtRow);
 
-    std::printf("%-26s %8s %10s %10s %10s %10s\n", "clock (6 lanes)", "gaps", "mean ms",
-                "median ms", "p99 ms", "max ms");
-    for (const auto &[name, f] :
-         {std::pair{"KernelClock", kernel}, std::pair{"QTimer (precise)", qt}})
-        std::printf("%-26s %8zu %10.3f %10.3f %10.3f %10.3f\n", name, f.gaps, f.mean, f.median,
-                    f.p99, f.max);
+    std::printf("%-26s %8s %10s %10s %10s %10s %12s\n", "clock (6 lanes)", "gaps", "mean ms",
+                "median ms", "p99 ms", "max ms", "after stall");
+    for (const Row &row : rows)
+        std::printf("%-26s %8zu %10.3f %10.3f %10.3f %10.3f %12d\n", qPrintable(row.clock),
+                    row.lanes.gaps, row.lanes.mean, row.lanes.median, row.lanes.p99, row.lanes.max,
+                    row.afterStall);
+    // The figures of the game's own path (the first), then Qt's.
+    const Figures &kernel = rows.front().lanes;
+    const Figures &qt = rows.back().lanes;
     std::printf("{\"clock_dev_mean_ms\":%.4f,\"clock_dev_p99_ms\":%.4f,"
                 "\"qtimer_dev_mean_ms\":%.4f,\"qtimer_dev_p99_ms\":%.4f,"
                 "\"clock_gaps\":%zu,\"qtimer_gaps\":%zu}\n",
                 kernel.mean, kernel.p99, qt.mean, qt.p99, kernel.gaps, qt.gaps);
-    return kernel.gaps > 0 && qt.gaps > 0 ? 0 : 1;
+    const bool everyClockTicked
+        = std::all_of(rows.begin(), rows.end(), [](const Row &row) { return row.lanes.gaps > 0; });
+    return everyClockTicked ? 0 : 1;
 }

@@ -12,9 +12,9 @@
 // the event loop was too busy to see come as one expired(), never as a burst.
 //
 // One file per platform implements it: on Linux a timerfd on CLOCK_MONOTONIC
-// watched by a QSocketNotifier (KernelClock_linux.cpp); on Windows a periodic
-// high-resolution waitable timer watched by a QWinEventNotifier
-// (KernelClock_win.cpp).
+// watched by a QSocketNotifier (KernelClock_linux.cpp); on Windows a
+// waitable timer watched by a QWinEventNotifier, in one of three ways that
+// KernelClockPaths names (KernelClock_win.cpp).
 class KernelClock : public QObject
 {
     Q_OBJECT
@@ -46,6 +46,7 @@ signals:
     void expired();
 
 private:
+    friend class KernelClockPaths;
     struct Native;
 
     void arm(std::chrono::nanoseconds period);
