@@ -52,6 +52,9 @@ RUNTIME_LICENSES = {
 QT_DECLARED = "LGPL-3.0-only OR GPL-2.0-only OR GPL-3.0-only"
 QT_CONCLUDED = "LGPL-3.0-only"
 
+BUNDLED = ("The licences of the game, of Qt and of the compiler's runtime; the third-party parts "
+           "built into Qt's DLLs add theirs (the packages that Qt CONTAINS).")
+
 EXTRACTED = {
     "LicenseRef-public-domain": (
         "Public domain",
@@ -237,9 +240,13 @@ def main():
                           if path.startswith("licenses/Qt/") and path.endswith("/qt_attribution.json"))
     if not attributions:
         sys.exit("spdx.py: the zip holds none of Qt's attribution files")
+    seen_parts = set()
     for path in attributions:
         entries = json.loads(shipped[path].decode("utf-8"), strict=False)
         for entry in entries if isinstance(entries, list) else [entries]:
+            if spdx_id("Package", "qt", entry["Id"]) in seen_parts:
+                continue
+            seen_parts.add(spdx_id("Package", "qt", entry["Id"]))
             given = entry.get("LicenseId") or ""
             licence = normalized(given, path) if given else None
             extra = {}
@@ -315,13 +322,14 @@ def main():
         "SPDXRef-Package-win64-zip", "riflessi-win64-zip", args.version, whole,
         packageFileName=os.path.basename(args.zip), checksums=file_digests(args.zip),
         primaryPackagePurpose="ARCHIVE", supplier="Organization: Riflessi",
-        comment="The portable Windows folder.")
+        comment="The portable Windows folder.", licenseComments=BUNDLED)
     zip_listed = doc.add_files(zip_pkg, "zip", zip_entries, licence_of)
     setup = doc.package(
         "SPDXRef-Package-win64-setup", "riflessi-win64-setup", args.version, whole,
         packageFileName=os.path.basename(args.setup), checksums=file_digests(args.setup),
         primaryPackagePurpose="INSTALL", supplier="Organization: Riflessi",
-        comment="The Windows installer: it installs the files of the zip's folder, and its uninstaller.")
+        comment="The Windows installer: it installs the files of the zip's folder, and its uninstaller.",
+        licenseComments=BUNDLED)
     for package in (zip_pkg, setup):
         for part in contained:
             doc.relate(package["SPDXID"], "CONTAINS", part["SPDXID"])
