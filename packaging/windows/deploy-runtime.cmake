@@ -12,6 +12,10 @@
 #   RIFLESSI_OBJDUMP, RIFLESSI_STRIP  the cross binutils
 #   RIFLESSI_QT_PREFIX      Qt's prefix, whose DLLs bring Qt's own notices
 #   RIFLESSI_RUNTIME_LICENSE_DIR      where the notices of non-Qt DLLs go
+#   RIFLESSI_RUNTIME_RECORD a file of the build where each non-Qt DLL is
+#                           written with its Debian package and version, a
+#                           line "NAME PACKAGE VERSION" each (for the bill of
+#                           materials)
 #
 # Copies each plugin into its folder, then every DLL that the program and
 # the plugins import, directly or through another DLL, found in
@@ -27,7 +31,7 @@ cmake_policy(VERSION 3.25)
 
 foreach(var RIFLESSI_APP_DIR RIFLESSI_EXECUTABLE RIFLESSI_PLUGINS RIFLESSI_DLL_DIRS
             RIFLESSI_SYSTEM_LIB_DIR RIFLESSI_OBJDUMP RIFLESSI_STRIP RIFLESSI_QT_PREFIX
-            RIFLESSI_RUNTIME_LICENSE_DIR)
+            RIFLESSI_RUNTIME_LICENSE_DIR RIFLESSI_RUNTIME_RECORD)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "deploy-runtime.cmake: ${var} is not set")
   endif()
@@ -109,6 +113,8 @@ while(_queue)
 endwhile()
 list(REMOVE_DUPLICATES _resolved)
 
+set(_record "")
+
 foreach(dll IN LISTS _resolved)
   get_filename_component(name "${dll}" NAME)
   file(INSTALL "${dll}" DESTINATION "${RIFLESSI_APP_DIR}" FOLLOW_SYMLINK_CHAIN)
@@ -127,7 +133,11 @@ foreach(dll IN LISTS _resolved)
     set(package "${CMAKE_MATCH_1}")
     file(INSTALL "/usr/share/doc/${package}/copyright"
          DESTINATION "${RIFLESSI_RUNTIME_LICENSE_DIR}/${package}")
+    execute_process(COMMAND dpkg-query --show "--showformat=\${Version}" "${package}"
+                    OUTPUT_VARIABLE package_version COMMAND_ERROR_IS_FATAL ANY)
+    string(APPEND _record "${name} ${package} ${package_version}\n")
   endif()
 endforeach()
+file(WRITE "${RIFLESSI_RUNTIME_RECORD}" "${_record}")
 
 cmake_policy(POP)
