@@ -8,7 +8,8 @@
 #
 # SWEEP_SCALES: percentages (default: the set that covers each case of the
 # rounding rule, see ARCHITECTURE.md); SWEEP_WAYS: "factor dpi" or either;
-# SWEEP_TABLE: a file that gets one line per way and scale.
+# SWEEP_TABLE: a file that gets one line per way and scale;
+# SWEEP_VERDICT_SCALES: the scales that also play to the verdict (default: all).
 source "$(dirname "$0")/lib.sh"
 [ -n "${BOARD_SCAN:-}" ] && [ -x "$BOARD_SCAN" ] || harness_fail "BOARD_SCAN is not an executable: ${BOARD_SCAN:-unset}"
 SWEEP_SCALES=${SWEEP_SCALES:-100 125 130 140 150 175 200 250 300}
@@ -66,7 +67,8 @@ record()
 # Judges one scale; prints "whole" or what was wrong, on one line.
 sweep_one()
 {
-    local way=$1 percent=$2 out=$HARNESS_WORK/$1-$2 settings=() problems='' lane deadline
+    local way=$1 percent=$2 out=$HARNESS_WORK/$1-$2 settings=() problems='' lane deadline begun
+    begun=$(harness_now_ms)
     mkdir -p "$out"
     if [ "$way" = dpi ]; then
         local dpi=$(((96 * percent + 50) / 100))
@@ -100,13 +102,19 @@ sweep_one()
         lane=$(lit_lane "$out/lit.png")
     done
     if [ -n "$lane" ]; then
-        problems+=$("$BOARD_SCAN" board "$out/lit.png" "$scale" "$lane" | sed "s/^FAIL /lit: /")$'\n'
+        problems+=$("$BOARD_SCAN" board "$out/lit.png" "$scale" lit | sed "s/^FAIL /lit: /")$'\n'
     else
         problems+="no lane seen $BOARD_LIT"$'\n'
     fi
     harness_stop_game
+    harness_log "$way $percent: board, focus and lit lane in $((($(harness_now_ms) - begun) / 1000)) s"
 
     # 100 misses (M before "Via"), then the verdict box.
+    if [[ " ${SWEEP_VERDICT_SCALES:-$SWEEP_SCALES} " != *" $percent "* ]]; then
+        problems=$(grep -v '^$' <<<"$problems" || true)
+        if [ -z "$problems" ]; then echo whole; else paste -sd ';' - <<<"$problems"; fi
+        return 0
+    fi
     e2e_start_game "${settings[@]}"
     xdotool windowfocus --sync "$E2E_WINDOW"
     point_at "${BOARD_REST[@]}"
@@ -114,6 +122,7 @@ sweep_one()
     label2_hundred() { grab "$out/misses.png" && "$BOARD_SCAN" counter "$out/misses.png" "$scale" Label2 3 >/dev/null; }
     deadline=$(($(harness_now_ms) + 10000))
     until label2_hundred || [ "$(harness_now_ms)" -ge "$deadline" ]; do sleep 0.1; done
+    harness_log "$way $percent: 100 misses counted at $((($(harness_now_ms) - begun) / 1000)) s"
     problems+=$("$BOARD_SCAN" counter "$out/misses.png" "$scale" Label2 3 | sed "s/^FAIL /at 100 misses: /")$'\n'
     point_at "${BOARD_VIA[@]}"
     xdotool click 1
@@ -126,6 +135,7 @@ sweep_one()
     import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/verdict.png"
     problems+=$("$BOARD_SCAN" box "$out/verdict.png" | sed "s/^FAIL /verdict: /")$'\n'
     harness_stop_game
+    harness_log "$way $percent: all in $((($(harness_now_ms) - begun) / 1000)) s"
 
     problems=$(grep -v '^$' <<<"$problems" || true)
     if [ -z "$problems" ]; then

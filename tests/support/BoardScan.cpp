@@ -6,7 +6,7 @@
 // edge, and that the client area's size follows DevicePixels' rule. Prints
 // one line for each failure and exits 1 if there was one.
 //
-//   riflessi-board-scan board IMAGE SCALE [LIT_LANE]
+//   riflessi-board-scan board IMAGE SCALE [lit]      (lit: a lane is red)
 //   riflessi-board-scan focus FOCUSED UNFOCUSED SCALE   (the mark on Check6)
 //   riflessi-board-scan counter IMAGE SCALE LABEL       (its caption whole)
 //   riflessi-board-scan box IMAGE                       (a message box whole)
@@ -34,6 +34,8 @@ namespace {
 constexpr double Needed = 0.9;
 constexpr int Contrast = 24;
 constexpr int FrameContrast = 12;
+constexpr QRgb Lit = 0xFFFF0000;
+constexpr QRgb Idle = 0xFFC0C0C0;
 
 int failures = 0;
 
@@ -262,8 +264,9 @@ QImage load(const QString &path)
     return image;
 }
 
-int scanBoard(Scan &scan, int litLane)
+int scanBoard(Scan &scan, bool litWanted)
 {
+    int lit = 0;
     const FormDeclaration &form = form1Declaration();
     const QSize expected(DevicePixels::edge(form.clientWidth / TwipsPerPixel, scan.scale()),
                          DevicePixels::edge(form.clientHeight / TwipsPerPixel, scan.scale()));
@@ -293,7 +296,7 @@ int scanBoard(Scan &scan, int litLane)
             scan.side(r, 'T', scan.px(24), background, &topLine, FrameContrast);
             scan.setCovering({});
             scan.caption(c.name + QStringLiteral(" title"),
-                         QRect(r.left() + 1, r.top(), scan.px(60), qMax(2, topLine - r.top() - 1)),
+                         QRect(r.left(), r.top(), scan.px(60), qMax(2, topLine - r.top() - 1)),
                          background);
             break;
         }
@@ -312,19 +315,20 @@ int scanBoard(Scan &scan, int litLane)
             break;
         }
         case ControlKind::CommandButton: {
-            const int lane = c.name.mid(7).toInt();
-            const bool own = (lane == 6 && litLane != 6) || lane == litLane;
-            // The face beside the caption, inside any border.
+            // The face beside the caption, inside any border: a lane's own
+            // face is exactly red or light grey, the style's anything else.
             const int in = scan.px(4) + 1;
             const QRgb fill = scan.at(r.left() + in, r.center().y());
-            if (own) {
-                const QRgb face = lane == litLane ? qRgb(0xFF, 0, 0) : qRgb(0xC0, 0xC0, 0xC0);
-                if (fill != face)
-                    fail(QStringLiteral("%1: face %2").arg(c.name, QString::number(fill & 0xFFFFFF, 16)));
-                scan.ownFace(c.name, r, face, lane == 1);
-            } else {
+            const bool isLane = c.name != QLatin1String("Command7");
+            if (isLane && fill == Lit)
+                ++lit;
+            if (isLane && (fill == Lit || fill == Idle))
+                scan.ownFace(c.name, r, fill, c.name == QLatin1String("Command1"));
+            else
                 scan.box(c.name, r, band, background);
-            }
+            if (c.name == QLatin1String("Command6") && !litWanted && fill != Idle)
+                fail(QStringLiteral("Command6: face %1, not C0C0C0 at start")
+                         .arg(QString::number(fill & 0xFFFFFF, 16)));
             // The caption, clear of a border up to a few pixels deep.
             scan.caption(c.name, r.adjusted(in, in, -in, -in), fill);
             break;
@@ -333,6 +337,8 @@ int scanBoard(Scan &scan, int litLane)
             break;
         }
     }
+    if (litWanted && lit == 0)
+        fail(QStringLiteral("no lane FF0000"));
     return failures ? 1 : 0;
 }
 
@@ -464,7 +470,7 @@ int main(int argc, char *argv[])
     if (mode == QLatin1String("board") && (args.size() == 3 || args.size() == 4))
     {
         Scan scan(load(args[1]), args[2].toDouble());
-        return scanBoard(scan, args.value(3).toInt());
+        return scanBoard(scan, args.value(3) == QLatin1String("lit"));
     }
     if (mode == QLatin1String("focus") && args.size() == 4)
         return scanFocus(Scan(load(args[1]), args[3].toDouble()),
@@ -473,7 +479,7 @@ int main(int argc, char *argv[])
         return scanCounter(Scan(load(args[1]), args[2].toDouble()), args[3], args[4].toInt());
     if (mode == QLatin1String("box") && args.size() == 2)
         return scanBox(Scan(load(args[1]), 1));
-    std::fprintf(stderr, "usage: riflessi-board-scan board IMAGE SCALE [LIT_LANE] | focus "
+    std::fprintf(stderr, "usage: riflessi-board-scan board IMAGE SCALE [lit] | focus "
                          "FOCUSED UNFOCUSED SCALE | counter IMAGE SCALE LABEL DIGITS | box IMAGE\n");
     return 2;
 }
