@@ -92,9 +92,16 @@ void CommandButton::paintEvent(QPaintEvent *event)
     // The face is drawn in device pixels out to the edges Qt clips the
     // button to, so that its border is whole at a fractional scale too.
     const QRect device = DevicePixels::toDevicePixels(painter, size());
-    const ButtonFace::Look look{
-        toQColor(backColor_), device.size(), scale,       text(),      font(),
-        palette().cacheKey(), style(),       int(option.state), isDefault(), hasFocus()};
+    const ButtonFace::Look look{toQColor(backColor_),
+                                device.size(),
+                                scale,
+                                text(),
+                                font(),
+                                palette().cacheKey(),
+                                style(),
+                                int(option.state),
+                                isDefault(),
+                                hasFocus()};
     painter.drawPixmap(0, 0, face_.pixmap(look, [&](QPainter &facePainter) {
         drawFace(facePainter, option, look.color, scale);
     }));

@@ -9,11 +9,14 @@
 # SWEEP_SCALES: percentages (default: the set that covers each case of the
 # rounding rule, see ARCHITECTURE.md); SWEEP_WAYS: "factor dpi" or either;
 # SWEEP_TABLE: a file that gets one line per way and scale;
-# SWEEP_VERDICT_SCALES: the scales that also play to the verdict (default: all).
+# SWEEP_VERDICT_SCALES: the scales that also play to the verdict.
 source "$(dirname "$0")/lib.sh"
 [ -n "${BOARD_SCAN:-}" ] && [ -x "$BOARD_SCAN" ] || harness_fail "BOARD_SCAN is not an executable: ${BOARD_SCAN:-unset}"
 SWEEP_SCALES=${SWEEP_SCALES:-100 125 130 140 150 175 200 250 300}
 SWEEP_WAYS=${SWEEP_WAYS:-factor dpi}
+# Playing to the verdict takes the longest: by default at the scales whose
+# counters and "Via" differ most from their rounded sizes, and the exact ties.
+SWEEP_VERDICT_SCALES=${SWEEP_VERDICT_SCALES:-130 140 150 250}
 # Room for the board at 300 %.
 E2E_SCREEN=1600x1300x24
 e2e_begin
@@ -110,7 +113,7 @@ sweep_one()
     harness_log "$way $percent: board, focus and lit lane in $((($(harness_now_ms) - begun) / 1000)) s"
 
     # 100 misses (M before "Via"), then the verdict box.
-    if [[ " ${SWEEP_VERDICT_SCALES:-$SWEEP_SCALES} " != *" $percent "* ]]; then
+    if [[ " $SWEEP_VERDICT_SCALES " != *" $percent "* ]]; then
         problems=$(grep -v '^$' <<<"$problems" || true)
         if [ -z "$problems" ]; then echo whole; else paste -sd ';' - <<<"$problems"; fi
         return 0

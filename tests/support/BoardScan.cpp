@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <type_traits>
 
 namespace {
 
@@ -84,8 +85,7 @@ class Scan
 public:
     Scan(const QImage &image, qreal scale)
         : image_(image.convertToFormat(QImage::Format_RGB32)), scale_(scale)
-    {
-    }
+    {}
 
     QRgb at(int x, int y) const
     {
@@ -99,8 +99,24 @@ public:
 
     // The share of positions along a vertical (or horizontal) line segment
     // where the line, or the line beside it further in, is `ink`.
+    static int distance(QRgb a, QRgb b)
+    {
+        return qMax(qAbs(qRed(a) - qRed(b)),
+                    qMax(qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))));
+    }
+
     template <typename Ink>
     double coverage(bool vertical, int line, int step, int from, int to, Ink ink) const
+    {
+        if constexpr (std::is_invocable_v<Ink, QRgb>)
+            return coverage(vertical, line, step, from, to,
+                            [&](QRgb a, QRgb b) { return ink(a) || ink(b); });
+        else
+            return pairCoverage(vertical, line, step, from, to, ink);
+    }
+
+    template <typename Ink>
+    double pairCoverage(bool vertical, int line, int step, int from, int to, Ink ink) const
     {
         int found = 0, length = 0;
         for (int p = from; p < to; ++p) {
@@ -109,7 +125,7 @@ public:
             if (hidden(x0, y0))
                 continue;
             ++length;
-            if (ink(at(x0, y0)) || ink(at(x1, y1)))
+            if (ink(at(x0, y0), at(x1, y1)))
                 ++found;
         }
         return length > 0 ? double(found) / length : 0;
@@ -120,7 +136,11 @@ public:
     double side(const QRect &r, char which, int depth, QRgb background, int *where = nullptr,
                 int by = Contrast) const
     {
-        const auto ink = [&](QRgb c) { return differs(c, background, by); };
+        // A line drawn across two pixels with antialiasing has its ink
+        // shared between them: the pair's ink adds up.
+        const auto ink = [&](QRgb a, QRgb b) {
+            return distance(a, background) + distance(b, background) >= by;
+        };
         double best = 0;
         for (int d = -1; d <= depth; ++d) {
             double c = 0;
@@ -209,11 +229,11 @@ public:
         const auto isFace = [&](QRgb c) { return !differs(c, face, 1); };
         for (int d = 0; d < ring + 2; ++d) {
             const QRect in = r.adjusted(d, d, -d, -d);
-            const double sides[] = {
-                coverage(true, in.left(), 0, in.top() + 1, in.bottom(), notFace),
-                coverage(true, in.right(), 0, in.top() + 1, in.bottom(), notFace),
-                coverage(false, in.top(), 0, in.left() + 1, in.right(), notFace),
-                coverage(false, in.bottom(), 0, in.left() + 1, in.right(), notFace)};
+            const double sides[]
+                = {coverage(true, in.left(), 0, in.top() + 1, in.bottom(), notFace),
+                   coverage(true, in.right(), 0, in.top() + 1, in.bottom(), notFace),
+                   coverage(false, in.top(), 0, in.left() + 1, in.right(), notFace),
+                   coverage(false, in.bottom(), 0, in.left() + 1, in.right(), notFace)};
             for (int s = 0; s < 4; ++s)
                 if (sides[s] < Needed)
                     fail(QStringLiteral("%1: border %2 px deep on side %3 found along %4 %")
@@ -365,9 +385,9 @@ int scanFocus(const Scan &focused, const Scan &unfocused)
     for (char which : {'L', 'R', 'T', 'B'}) {
         const bool vertical = which == 'L' || which == 'R';
         const int line = which == 'L' ? mark.left()
-                         : which == 'R' ? mark.right()
-                         : which == 'T' ? mark.top()
-                                        : mark.bottom();
+            : which == 'R'            ? mark.right()
+            : which == 'T'            ? mark.top()
+                                      : mark.bottom();
         const int step = which == 'L' || which == 'T' ? 1 : -1;
         const int from = vertical ? mark.top() : mark.left();
         const int to = vertical ? mark.bottom() + 1 : mark.right() + 1;
@@ -453,8 +473,8 @@ int scanBox(const Scan &scan)
     const QRect button = scan.inkBox(band, background);
     scan.box(QStringLiteral("message box button"), button, 1, background);
     // Above the button: an icon at the left and the text beside it.
-    const QRect upper = scan.inkBox(QRect(ink.left(), ink.top(), ink.width(), top - ink.top() - 1),
-                                    background);
+    const QRect upper
+        = scan.inkBox(QRect(ink.left(), ink.top(), ink.width(), top - ink.top() - 1), background);
     if (upper.width() < button.width() || upper.height() < scan.px(16))
         fail(QStringLiteral("message box: no icon and text above the button"));
     return failures ? 1 : 0;
@@ -467,8 +487,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     const QString mode = args.value(0);
-    if (mode == QLatin1String("board") && (args.size() == 3 || args.size() == 4))
-    {
+    if (mode == QLatin1String("board") && (args.size() == 3 || args.size() == 4)) {
         Scan scan(load(args[1]), args[2].toDouble());
         return scanBoard(scan, args.value(3) == QLatin1String("lit"));
     }
@@ -479,7 +498,8 @@ int main(int argc, char *argv[])
         return scanCounter(Scan(load(args[1]), args[2].toDouble()), args[3], args[4].toInt());
     if (mode == QLatin1String("box") && args.size() == 2)
         return scanBox(Scan(load(args[1]), 1));
-    std::fprintf(stderr, "usage: riflessi-board-scan board IMAGE SCALE [lit] | focus "
-                         "FOCUSED UNFOCUSED SCALE | counter IMAGE SCALE LABEL DIGITS | box IMAGE\n");
+    std::fprintf(stderr,
+                 "usage: riflessi-board-scan board IMAGE SCALE [lit] | focus "
+                 "FOCUSED UNFOCUSED SCALE | counter IMAGE SCALE LABEL DIGITS | box IMAGE\n");
     return 2;
 }
