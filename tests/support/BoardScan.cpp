@@ -6,7 +6,10 @@
 // edge, and that the client area's size follows DevicePixels' rule. Prints
 // one line for each failure and exits 1 if there was one.
 //
-//   riflessi-board-scan board IMAGE SCALE [lit]      (lit: a lane is red)
+//   riflessi-board-scan board IMAGE SCALE [lit|resampled]
+//     lit: a lane is red; resampled: a compositor scaled the program's
+//     whole-number buffer to SCALE (the size within a pixel of the rule's,
+//     the bevel at least one pixel deep, the face exact a pixel further in)
 //   riflessi-board-scan focus FOCUSED UNFOCUSED SCALE   (the mark on Check6)
 //   riflessi-board-scan counter IMAGE SCALE LABEL       (its caption whole)
 //   riflessi-board-scan box IMAGE                       (a message box whole)
@@ -225,9 +228,12 @@ public:
     void ownFace(const QString &name, const QRect &r, QRgb face, bool isDefault) const
     {
         const int ring = isDefault ? DevicePixels::lineWidth(scale_) : 0;
+        // A compositor's scaling of a whole-number buffer may thin the
+        // two-pixel bevel to one, and let the face begin a pixel further in.
+        const int bevel = resampled_ ? 1 : 2;
         const auto notFace = [&](QRgb c) { return differs(c, face, 1); };
         const auto isFace = [&](QRgb c) { return !differs(c, face, 1); };
-        for (int d = 0; d < ring + 2; ++d) {
+        for (int d = 0; d < ring + bevel; ++d) {
             const QRect in = r.adjusted(d, d, -d, -d);
             const double sides[]
                 = {coverage(true, in.left(), 0, in.top() + 1, in.bottom(), notFace),
@@ -242,7 +248,8 @@ public:
                              .arg(QString(QChar("LRTB"[s])))
                              .arg(qRound(sides[s] * 100)));
         }
-        const QRect in = r.adjusted(ring + 2, ring + 2, -ring - 2, -ring - 2);
+        const int face0 = ring + (resampled_ ? 3 : 2);
+        const QRect in = r.adjusted(face0, face0, -face0, -face0);
         const double sides[] = {coverage(true, in.left(), 0, in.top(), in.bottom() + 1, isFace),
                                 coverage(true, in.right(), 0, in.top(), in.bottom() + 1, isFace),
                                 coverage(false, in.top(), 0, in.left(), in.right() + 1, isFace),
@@ -257,6 +264,8 @@ public:
     // Controls that lie over a border being judged (the lane buttons over the
     // frame's top line): the border's length excludes them.
     void setCovering(const QList<QRect> &covering) { covering_ = covering; }
+    void setResampled(bool resampled) { resampled_ = resampled; }
+    bool resampled() const { return resampled_; }
     bool hidden(int x, int y) const
     {
         for (const QRect &r : covering_)
@@ -272,6 +281,7 @@ private:
     QImage image_;
     qreal scale_;
     QList<QRect> covering_;
+    bool resampled_ = false;
 };
 
 QImage load(const QString &path)
@@ -290,7 +300,9 @@ int scanBoard(Scan &scan, bool litWanted)
     const FormDeclaration &form = form1Declaration();
     const QSize expected(DevicePixels::edge(form.clientWidth / TwipsPerPixel, scan.scale()),
                          DevicePixels::edge(form.clientHeight / TwipsPerPixel, scan.scale()));
-    if (scan.image().size() != expected)
+    const QSize off = scan.image().size() - expected;
+    if (scan.resampled() ? qAbs(off.width()) > 1 || qAbs(off.height()) > 1
+                         : scan.image().size() != expected)
         fail(QStringLiteral("client area %1x%2, not %3x%4 by the rule")
                  .arg(scan.image().width())
                  .arg(scan.image().height())
@@ -489,6 +501,7 @@ int main(int argc, char *argv[])
     const QString mode = args.value(0);
     if (mode == QLatin1String("board") && (args.size() == 3 || args.size() == 4)) {
         Scan scan(load(args[1]), args[2].toDouble());
+        scan.setResampled(args.value(3) == QLatin1String("resampled"));
         return scanBoard(scan, args.value(3) == QLatin1String("lit"));
     }
     if (mode == QLatin1String("focus") && args.size() == 4)
