@@ -7,13 +7,16 @@
 # and the verdict box whole. Pixels are judged by riflessi-board-scan.
 #
 # SWEEP_SCALES: percentages (default: the set that covers each case of the
-# rounding rule, see ARCHITECTURE.md); SWEEP_WAYS: "factor dpi" or either;
+# rounding rule, see ARCHITECTURE.md); SWEEP_DPI_SCALES: the same for Xft.dpi;
+# SWEEP_WAYS: "factor dpi" or either;
 # SWEEP_TABLE: a file that gets one line per way and scale;
 # SWEEP_VERDICT_SCALES: the scales that also play to the verdict.
 source "$(dirname "$0")/lib.sh"
 [ -n "${BOARD_SCAN:-}" ] && [ -x "$BOARD_SCAN" ] || harness_fail "BOARD_SCAN is not an executable: ${BOARD_SCAN:-unset}"
 SWEEP_SCALES=${SWEEP_SCALES:-100 125 130 140 150 175 200 250 300}
 SWEEP_WAYS=${SWEEP_WAYS:-factor dpi}
+# Xft.dpi only rounds the same scales to whole dots per inch: fewer of them.
+SWEEP_DPI_SCALES=${SWEEP_DPI_SCALES:-125 130 140 150}
 # Playing to the verdict takes the longest: by default at the scales whose
 # counters and "Via" differ most from their rounded sizes, and the exact ties.
 SWEEP_VERDICT_SCALES=${SWEEP_VERDICT_SCALES:-130 140 150 250}
@@ -152,7 +155,9 @@ sweep_one()
 
 started=$(harness_now_ms)
 for way in $SWEEP_WAYS; do
-    for percent in $SWEEP_SCALES; do
+    scales=$SWEEP_SCALES
+    [ "$way" != dpi ] || scales=$SWEEP_DPI_SCALES
+    for percent in $scales; do
         record "$way" "$percent" "$(sweep_one "$way" "$percent" || echo "stopped: see the log")"
         # A scale that failed part-way may leave its game running.
         if [ -s "$HARNESS_WORK/game.pid" ] && [ ! -e "$HARNESS_WORK/game.status" ]; then
