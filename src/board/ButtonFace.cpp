@@ -15,8 +15,7 @@ const QPixmap &ButtonFace::pixmap(const Look &look, const std::function<void(QPa
     lastUsed_ = 1 - lastUsed_;
     Entry &entry = entries_[lastUsed_];
     entry.look = look;
-    entry.pixmap = QPixmap(look.size * look.devicePixelRatio);
-    entry.pixmap.setDevicePixelRatio(look.devicePixelRatio);
+    entry.pixmap = QPixmap(look.size);
     entry.pixmap.fill(look.color);
     QPainter painter(&entry.pixmap);
     draw(painter);

@@ -23,7 +23,7 @@ public:
     struct Look
     {
         QColor color;
-        QSize size;
+        QSize size; // in device pixels
         qreal devicePixelRatio = 1;
         QString text;
         QFont font;
@@ -36,8 +36,8 @@ public:
         bool operator==(const Look &other) const = default;
     };
 
-    // The face for `look`, drawn by `draw` (in the button's coordinates) when
-    // it is not kept already.
+    // The face for `look`, drawn by `draw` in device pixels when it is not
+    // kept already. The pixmap is one device pixel to each of its pixels.
     const QPixmap &pixmap(const Look &look, const std::function<void(QPainter &)> &draw);
 
 private:

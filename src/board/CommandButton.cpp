@@ -1,5 +1,6 @@
 #include "board/CommandButton.h"
 
+#include "board/DevicePixels.h"
 #include "board/RuntimeError.h"
 #include "board/Toolkit.h"
 
@@ -86,39 +87,59 @@ void CommandButton::paintEvent(QPaintEvent *event)
     // style's. It is drawn once for each look and then copied.
     QStyleOptionButton option;
     initStyleOption(&option);
-    const ButtonFace::Look look{
-        toQColor(backColor_), size(),  devicePixelRatioF(), text(),      font(),
-        palette().cacheKey(), style(), int(option.state),   isDefault(), hasFocus()};
     QPainter painter(this);
+    const qreal scale = painter.deviceTransform().m11();
+    // The face is drawn in device pixels out to the edges Qt clips the
+    // button to, so that its border is whole at a fractional scale too.
+    const QRect device = DevicePixels::toDevicePixels(painter, size());
+    const ButtonFace::Look look{toQColor(backColor_),
+                                device.size(),
+                                scale,
+                                text(),
+                                font(),
+                                palette().cacheKey(),
+                                style(),
+                                int(option.state),
+                                isDefault(),
+                                hasFocus()};
     painter.drawPixmap(0, 0, face_.pixmap(look, [&](QPainter &facePainter) {
-        drawFace(facePainter, option, look.color);
+        drawFace(facePainter, option, look.color, scale);
     }));
 }
 
-void CommandButton::drawFace(QPainter &painter, QStyleOptionButton &option,
-                             const QColor &color) const
+void CommandButton::drawFace(QPainter &painter, QStyleOptionButton &option, const QColor &color,
+                             qreal scale) const
 {
     // As a painter on the widget itself would start.
     painter.setFont(font());
     painter.setPen(palette().color(foregroundRole()));
     painter.setBackground(palette().brush(backgroundRole()));
 
-    QRect face = rect();
+    // The default button's dark ring and the two-pixel bevel in whole device
+    // pixels; the ring as thick as a one-pixel line at this scale.
+    QRect face(0, 0, painter.device()->width(), painter.device()->height());
     if (isDefault()) {
-        painter.setPen(palette().color(QPalette::Shadow));
-        painter.drawRect(face.adjusted(0, 0, -1, -1));
-        face.adjust(1, 1, -1, -1);
+        const int ring = DevicePixels::lineWidth(scale);
+        const QColor shadow = palette().color(QPalette::Shadow);
+        painter.fillRect(face.left(), face.top(), face.width(), ring, shadow);
+        painter.fillRect(face.left(), face.bottom() - ring + 1, face.width(), ring, shadow);
+        painter.fillRect(face.left(), face.top(), ring, face.height(), shadow);
+        painter.fillRect(face.right() - ring + 1, face.top(), ring, face.height(), shadow);
+        face.adjust(ring, ring, -ring, -ring);
     }
     const QBrush fill(color);
     qDrawWinButton(&painter, face, palette(), isDown() || isChecked(), &fill);
 
-    option.rect = face;
+    // The caption and the focus mark in the button's own coordinates.
+    painter.scale(scale, scale);
+    const QRect logical = isDefault() ? rect().adjusted(1, 1, -1, -1) : rect();
+    option.rect = logical;
     style()->drawControl(QStyle::CE_PushButtonLabel, &option, &painter, this);
 
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
-        focus.rect = face.adjusted(4, 4, -4, -4);
+        focus.rect = logical.adjusted(4, 4, -4, -4);
         focus.backgroundColor = color;
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }

@@ -29,7 +29,8 @@ protected:
 private:
     void describeColor();
     void updateOpacity();
-    void drawFace(QPainter &painter, QStyleOptionButton &option, const QColor &color) const;
+    void drawFace(QPainter &painter, QStyleOptionButton &option, const QColor &color,
+                  qreal scale) const;
 
     ButtonFace face_;
     ColorValue backColor_ = FaceColor;

@@ -81,10 +81,7 @@ void configure(const ControlDeclaration &d, QObject *control)
         label->setCaption(caption);
         if (d.centered)
             label->setAlignment(Qt::AlignCenter);
-        if (d.bordered) {
-            label->setFrameStyle(QFrame::Box | QFrame::Plain);
-            label->setLineWidth(1);
-        }
+        label->setBordered(d.bordered);
         return;
     }
     case ControlKind::Timer: {

@@ -2,7 +2,9 @@
 
 #include <QLabel>
 
-// A label whose Caption reads back exactly the text last set.
+// A label whose Caption reads back exactly the text last set. A bordered
+// label draws its one-pixel box itself, on the device pixels its edges fall
+// on, so that the box is whole at a fractional scale.
 class Label : public QLabel
 {
     Q_OBJECT
@@ -12,4 +14,13 @@ public:
 
     QString Caption() const { return text(); }
     void setCaption(const QString &caption) { setText(caption); }
+
+    bool isBordered() const { return bordered_; }
+    void setBordered(bool bordered);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool bordered_ = false;
 };

@@ -112,8 +112,8 @@ void DeclarationTest::controls()
     }
     if (auto *label = qobject_cast<Label *>(control)) {
         QCOMPARE(label->alignment(), Qt::AlignCenter);
-        QCOMPARE(label->frameShape(), QFrame::Box);
-        QCOMPARE(label->lineWidth(), 1);
+        QVERIFY(label->isBordered());
+        QCOMPARE(label->contentsRect(), label->rect().adjusted(1, 1, -1, -1));
     }
 }
 

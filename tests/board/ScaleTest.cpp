@@ -1,6 +1,8 @@
 #include "support/Board.h"
 #include "support/TestMain.h"
 
+#include "board/DevicePixels.h"
+
 #include <QTest>
 
 // Run with QT_SCALE_FACTOR=2: every control is twice as large and as far from
@@ -11,7 +13,75 @@ class ScaleTest : public QObject
 
 private slots:
     void boardDoublesAtScaleTwo();
+    void rectangleFollowsTheRule_data();
+    void rectangleFollowsTheRule();
+    void lineWidth_data();
+    void lineWidth();
 };
+
+// A control's rectangle in client pixels at a scale: each edge rounded on its
+// own, with the scale held to 1/65536ths. The expected rows are Qt's own clip
+// of such a widget under QT_SCALE_FACTOR on X11.
+void ScaleTest::rectangleFollowsTheRule_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<QRect>("logical");
+    QTest::addColumn<QRect>("device");
+
+    const QRect client(0, 0, 469, 384);
+    const QRect label1(112, 320, 89, 33);
+    const QRect label2(264, 320, 89, 33);
+    const QRect via(24, 200, 41, 25);
+    QTest::newRow("100 %: unchanged") << 1.0 << label1 << label1;
+    QTest::newRow("200 %: doubled") << 2.0 << label1 << QRect(224, 640, 178, 66);
+    QTest::newRow("300 %: tripled") << 3.0 << client << QRect(0, 0, 1407, 1152);
+    QTest::newRow("125 %: exact scale, edges round down")
+        << 1.25 << label1 << QRect(140, 400, 111, 41);
+    QTest::newRow("150 %: exact tie rounds up (client 703.5)")
+        << 1.5 << client << QRect(0, 0, 704, 576);
+    QTest::newRow("250 %: exact tie rounds up (client 1172.5)")
+        << 2.5 << client << QRect(0, 0, 1173, 960);
+    // Label1's right edge 261.3 rounds down, its left 145.6 up: one pixel
+    // narrower than its rounded width 115.7.
+    QTest::newRow("130 %: narrower than the rounded width")
+        << 1.3 << label1 << QRect(146, 416, 115, 43);
+    QTest::newRow("130 %: Label2 as wide as the rounded width")
+        << 1.3 << label2 << QRect(343, 416, 116, 43);
+    // 65 * 1.3 = 84.5, but the held scale is just below 1.3.
+    QTest::newRow("130 %: a decimal tie held below rounds down")
+        << 1.3 << via << QRect(31, 260, 53, 32);
+    QTest::newRow("140 %: both counters narrower") << 1.4 << label1 << QRect(157, 448, 124, 46);
+    QTest::newRow("Xft.dpi 125") << 125.0 / 96 << label1 << QRect(146, 417, 116, 43);
+}
+
+void ScaleTest::rectangleFollowsTheRule()
+{
+    QFETCH(qreal, scale);
+    QFETCH(QRect, logical);
+    QFETCH(QRect, device);
+    QCOMPARE(DevicePixels::rect(logical, scale), device);
+    // Two controls that touch at scale 1 still touch.
+    const QRect beside(logical.right() + 1, logical.top(), 10, logical.height());
+    QCOMPARE(DevicePixels::rect(beside, scale).left(), device.right() + 1);
+}
+
+void ScaleTest::lineWidth_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<int>("width");
+    QTest::newRow("100 %") << 1.0 << 1;
+    QTest::newRow("140 %") << 1.4 << 1;
+    QTest::newRow("150 %") << 1.5 << 2;
+    QTest::newRow("250 %") << 2.5 << 3;
+    QTest::newRow("300 %") << 3.0 << 3;
+}
+
+void ScaleTest::lineWidth()
+{
+    QFETCH(qreal, scale);
+    QFETCH(int, width);
+    QCOMPARE(DevicePixels::lineWidth(scale), width);
+}
 
 void ScaleTest::boardDoublesAtScaleTwo()
 {

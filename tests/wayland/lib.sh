@@ -136,11 +136,13 @@ wl_seat_has_keyboard()
 # virtual keyboard that stays for the whole session.
 wl_start_sway()
 {
-    local scale=${1:-1}
+    local scale=${1:-1} size
     WL_SCALE=$scale
+    # The output's mode in device pixels, a fractional scale included.
+    size=$(awk -v s="$scale" 'BEGIN { printf "%dx%d", 1024 * s + 0.5, 768 * s + 0.5 }')
     cat >"$WL_RUNTIME/config" <<EOF
 xwayland disable
-output HEADLESS-1 resolution $((1024 * scale))x$((768 * scale)) position 0 0 scale $scale
+output HEADLESS-1 resolution $size position 0 0 scale $scale
 default_border none
 default_floating_border none
 for_window [app_id="$WL_APP_ID"] floating enable
@@ -152,7 +154,7 @@ EOF
     harness_wait_for 30 "sway's Wayland socket" eval 'wl_socket >/dev/null'
     harness_wait_for 30 "sway's IPC socket" eval 'wl_ipc_socket >/dev/null'
     WL_ENV+=(WAYLAND_DISPLAY="$(wl_socket)" SWAYSOCK="$(wl_ipc_socket)")
-    harness_wait_for 30 "sway's output" eval '[ "$(wl_msg -t get_outputs 2>/dev/null | jq -r ".[0].scale")" = "$WL_SCALE" ]'
+    harness_wait_for 30 "sway's output" eval '[ "$(wl_msg -t get_outputs 2>/dev/null | jq -r ".[0].scale")" = "$(jq -n "$WL_SCALE")" ]'
 
     # The seat has no keyboard of its own. Each wtype call brings one and takes
     # it away, and while the seat has none, the game holds no wl_keyboard: a
@@ -210,8 +212,9 @@ wl_pixels()
 {
     local format='' point x y
     for point in "$@"; do
-        x=$((${point%,*} * WL_SCALE))
-        y=$((${point#*,} * WL_SCALE))
+        # At a fractional scale too.
+        x=$(awk -v v="${point%,*}" -v s="$WL_SCALE" 'BEGIN { printf "%d", v * s }')
+        y=$(awk -v v="${point#*,}" -v s="$WL_SCALE" 'BEGIN { printf "%d", v * s }')
         format+="%[hex:p{$x,$y}]\n"
     done
     wl_grab | convert png:- -depth 8 -format "$format" info:

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QRect>
+#include <QtGlobal>
+
+class QPainter;
+
+// Where a control's rectangle lands on the screen's pixels at a fractional
+// scale. Declared places are whole client pixels; at scale s an edge at x
+// falls on the device pixel edge round(x * s), each edge on its own, with the
+// scale held to 1/65536ths as Qt holds a paint device's pixel ratio. The
+// client area is round(width * s) by round(height * s), and two controls
+// that touch at scale 1 still touch at any scale. This is also where Qt clips
+// each widget's paint, so a box drawn on these edges is drawn whole.
+namespace DevicePixels {
+
+// The scale as a paint device holds it.
+qreal heldScale(qreal scale);
+
+// The device pixel edge of the client pixel edge `logical`.
+int edge(int logical, qreal scale);
+
+// A client rectangle's device pixels.
+QRect rect(const QRect &logical, qreal scale);
+
+// Thickness in device pixels of a line one client pixel wide.
+int lineWidth(qreal scale);
+
+// Turns `painter`, open on a widget of `size`, to device pixels: on return
+// (0, 0) is the widget's first device pixel, and the result is the widget's
+// device rectangle from there, by the rule above.
+QRect toDevicePixels(QPainter &painter, const QSize &size);
+
+} // namespace DevicePixels

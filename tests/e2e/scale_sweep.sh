@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# The board whole at each scale of a sweep, on X11, set through QT_SCALE_FACTOR
+# and through Xft.dpi as a desktop sets it. At each scale, on the real program:
+# the client area's size by the rule, every border found along its length, the
+# idle and a lit lane's face exact out to its bevel, the captions uncut, the
+# focus mark on Check6 whole; then, after 100 misses, Label2's three digits
+# and the verdict box whole. Pixels are judged by riflessi-board-scan.
+#
+# SWEEP_SCALES: percentages (default: the set that covers each case of the
+# rounding rule, see ARCHITECTURE.md); SWEEP_DPI_SCALES: the same for Xft.dpi;
+# SWEEP_WAYS: "factor dpi" or either;
+# SWEEP_TABLE: a file that gets one line per way and scale;
+# SWEEP_VERDICT_SCALES: the scales that also play to the verdict.
+source "$(dirname "$0")/lib.sh"
+[ -n "${BOARD_SCAN:-}" ] && [ -x "$BOARD_SCAN" ] || harness_fail "BOARD_SCAN is not an executable: ${BOARD_SCAN:-unset}"
+SWEEP_SCALES=${SWEEP_SCALES:-100 125 130 140 150 175 200 250 300}
+SWEEP_WAYS=${SWEEP_WAYS:-factor dpi}
+# Xft.dpi only rounds the same scales to whole dots per inch: fewer of them.
+SWEEP_DPI_SCALES=${SWEEP_DPI_SCALES:-125 130 140 150}
+# Playing to the verdict takes the longest: by default at the scales whose
+# counters and "Via" differ most from their rounded sizes, and the exact ties.
+SWEEP_VERDICT_SCALES=${SWEEP_VERDICT_SCALES:-130 140 150 250}
+# Room for the board at 300 %.
+E2E_SCREEN=1600x1300x24
+e2e_begin
+e2e_start_x
+
+scale=1
+# Client point (at scale 1) to device pixels, by the rule: round(x * scale).
+dev() { awk -v x="$1" -v s="$scale" 'BEGIN { s = int(s * 65536) / 65536; v = x * s; printf "%d", (v - int(v) >= 0.5) ? int(v) + 1 : int(v) }'; }
+
+grab()
+{
+    local g
+    read -r -a g <<<"$E2E_GEOMETRY"
+    import -window root -crop "${g[2]}x${g[3]}+${g[0]}+${g[1]}" +repage "$1"
+}
+
+point_at()
+{
+    local g
+    read -r -a g <<<"$E2E_GEOMETRY"
+    xdotool mousemove --sync $((g[0] + $(dev "$1"))) $((g[1] + $(dev "$2")))
+}
+
+# The lane, 1 to 6, whose face is red in the grab, or nothing.
+lit_lane()
+{
+    local lane format=''
+    for lane in 1 2 3 4 5 6; do
+        format+="%[hex:p{$(dev "${BOARD_FACE_X[lane]}"),$(dev "${BOARD_FACE_Y[lane]}")}]\n"
+    done
+    convert "$1" -depth 8 -format "$format" info: | grep -nx "$BOARD_LIT" | head -n 1 | cut -d: -f1
+}
+
+settled()
+{
+    local first second
+    first=$(e2e_window_signature) || return 1
+    sleep 0.15
+    second=$(e2e_window_signature) || return 1
+    [ "$first" = "$second" ]
+}
+
+failures=()
+record()
+{
+    local way=$1 percent=$2 verdict=$3
+    printf '%s %s %s\n' "$way" "$percent" "$verdict" | tee -a "${SWEEP_TABLE:-/dev/null}" >&2
+    [ "$verdict" = whole ] || failures+=("$way $percent")
+}
+
+# Judges one scale; prints "whole" or what was wrong, on one line.
+sweep_one()
+{
+    local way=$1 percent=$2 out=$HARNESS_WORK/$1-$2 settings=() problems='' lane deadline begun
+    begun=$(harness_now_ms)
+    mkdir -p "$out"
+    if [ "$way" = dpi ]; then
+        local dpi=$(((96 * percent + 50) / 100))
+        xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t%d\n' "$dpi")"
+        scale=$(awk -v d="$dpi" 'BEGIN { printf "%.17g", d / 96 }')
+    else
+        xprop -root -remove RESOURCE_MANAGER 2>/dev/null || true
+        scale=$(awk -v p="$percent" 'BEGIN { printf "%.17g", p / 100 }')
+        settings=(QT_SCALE_FACTOR="$scale")
+    fi
+    E2E_SCALE=1
+
+    # The board as it opens, with the focus on Check6, then on Check5; a lane lit.
+    e2e_start_game "${settings[@]}"
+    xdotool windowfocus --sync "$E2E_WINDOW"
+    point_at "${BOARD_REST[@]}"
+    harness_wait_for 10 "the board to settle" settled
+    grab "$out/start.png"
+    problems+=$("$BOARD_SCAN" board "$out/start.png" "$scale" | sed "s/^FAIL /at start: /")$'\n'
+    e2e_keys Tab
+    harness_wait_for 10 "the board to settle after Tab" settled
+    grab "$out/tab.png"
+    problems+=$("$BOARD_SCAN" focus "$out/start.png" "$out/tab.png" "$scale" | sed "s/^FAIL //")$'\n'
+    point_at "${BOARD_VIA[@]}"
+    xdotool click 1
+    point_at "${BOARD_REST[@]}"
+    lane=
+    deadline=$(($(harness_now_ms) + 15000))
+    while [ -z "$lane" ] && [ "$(harness_now_ms)" -lt "$deadline" ]; do
+        grab "$out/lit.png"
+        lane=$(lit_lane "$out/lit.png")
+    done
+    if [ -n "$lane" ]; then
+        problems+=$("$BOARD_SCAN" board "$out/lit.png" "$scale" lit | sed "s/^FAIL /lit: /")$'\n'
+    else
+        problems+="no lane seen $BOARD_LIT"$'\n'
+    fi
+    harness_stop_game
+    harness_log "$way $percent: board, focus and lit lane in $((($(harness_now_ms) - begun) / 1000)) s"
+
+    # 100 misses (M before "Via"), then the verdict box.
+    if [[ " $SWEEP_VERDICT_SCALES " != *" $percent "* ]]; then
+        problems=$(grep -v '^$' <<<"$problems" || true)
+        if [ -z "$problems" ]; then echo whole; else paste -sd ';' - <<<"$problems"; fi
+        return 0
+    fi
+    e2e_start_game "${settings[@]}"
+    xdotool windowfocus --sync "$E2E_WINDOW"
+    point_at "${BOARD_REST[@]}"
+    xdotool key --delay 4 $(printf 'm %.0s' $(seq 100))
+    label2_hundred() { grab "$out/misses.png" && "$BOARD_SCAN" counter "$out/misses.png" "$scale" Label2 3 >/dev/null; }
+    deadline=$(($(harness_now_ms) + 10000))
+    until label2_hundred || [ "$(harness_now_ms)" -ge "$deadline" ]; do sleep 0.1; done
+    harness_log "$way $percent: 100 misses counted at $((($(harness_now_ms) - begun) / 1000)) s"
+    problems+=$("$BOARD_SCAN" counter "$out/misses.png" "$scale" Label2 3 | sed "s/^FAIL /at 100 misses: /")$'\n'
+    point_at "${BOARD_VIA[@]}"
+    xdotool click 1
+    find_box() { box=$(xdotool search --onlyvisible --name 'RITIRATIII' 2>/dev/null | head -n 1) && [ -n "$box" ]; }
+    harness_wait_for 30 "the verdict box" find_box
+    local WINDOW X Y WIDTH HEIGHT SCREEN
+    eval "$(xdotool getwindowgeometry --shell "$box")"
+    box_settled() { local a b; a=$(import -window "$box" -format '%#' info:) && sleep 0.15 && b=$(import -window "$box" -format '%#' info:) && [ "$a" = "$b" ]; }
+    harness_wait_for 10 "the verdict box to settle" box_settled
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/verdict.png"
+    problems+=$("$BOARD_SCAN" box "$out/verdict.png" | sed "s/^FAIL /verdict: /")$'\n'
+    harness_stop_game
+    harness_log "$way $percent: all in $((($(harness_now_ms) - begun) / 1000)) s"
+
+    problems=$(grep -v '^$' <<<"$problems" || true)
+    if [ -z "$problems" ]; then
+        echo whole
+    else
+        # One line: what was wrong, with the grabs kept.
+        paste -sd ';' - <<<"$problems"
+        cp -r "$out" "$HARNESS_WORK/kept-$way-$percent" 2>/dev/null || true
+    fi
+}
+
+started=$(harness_now_ms)
+for way in $SWEEP_WAYS; do
+    scales=$SWEEP_SCALES
+    [ "$way" != dpi ] || scales=$SWEEP_DPI_SCALES
+    for percent in $scales; do
+        record "$way" "$percent" "$(sweep_one "$way" "$percent" || echo "stopped: see the log")"
+        # A scale that failed part-way may leave its game running.
+        if [ -s "$HARNESS_WORK/game.pid" ] && [ ! -e "$HARNESS_WORK/game.status" ]; then
+            kill "$(cat "$HARNESS_WORK/game.pid")" 2>/dev/null || true
+            sleep 0.5
+        fi
+    done
+done
+harness_log "swept ${SWEEP_WAYS} at ${SWEEP_SCALES} in $((($(harness_now_ms) - started) / 1000)) s"
+[ "${#failures[@]}" -eq 0 ] || harness_fail "not whole at: ${failures[*]}"

@@ -1,0 +1,518 @@
+// riflessi-board-scan: judges a grab of the real board at a scale. Reads the
+// client area as the screen shows it (a PNG in device pixels) and checks, for
+// each control of the declared board, that its border is found along at
+// least 90 % of its expected length, that a lane's own face is exactly its
+// colour out to its bevel, that captions are not cut at their control's
+// edge, and that the client area's size follows DevicePixels' rule. Prints
+// one line for each failure and exits 1 if there was one.
+//
+//   riflessi-board-scan board IMAGE SCALE [lit|resampled]
+//     lit: a lane is red; resampled: a compositor scaled the program's
+//     whole-number buffer to SCALE (the size within a pixel of the rule's,
+//     the bevel at least one pixel deep, the face exact a pixel further in)
+//   riflessi-board-scan focus FOCUSED UNFOCUSED SCALE   (the mark on Check6)
+//   riflessi-board-scan counter IMAGE SCALE LABEL       (its caption whole)
+//   riflessi-board-scan box IMAGE                       (a message box whole)
+//
+// Places are where the rule puts them; a border may lie up to a few device
+// pixels inside its control's edge, as styles draw them, and one outside
+// where a compositor's scaling blurs it.
+
+#include "board/ControlDeclaration.h"
+#include "board/DevicePixels.h"
+#include "board/Form1Declaration.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <type_traits>
+
+namespace {
+
+constexpr double Needed = 0.9;
+constexpr int Contrast = 24;
+constexpr int FrameContrast = 12;
+constexpr QRgb Lit = 0xFFFF0000;
+constexpr QRgb Idle = 0xFFC0C0C0;
+
+int failures = 0;
+
+void fail(const QString &what)
+{
+    std::printf("FAIL %s\n", qPrintable(what));
+    ++failures;
+}
+
+bool differs(QRgb a, QRgb b, int by = Contrast)
+{
+    return qAbs(qRed(a) - qRed(b)) >= by || qAbs(qGreen(a) - qGreen(b)) >= by
+        || qAbs(qBlue(a) - qBlue(b)) >= by;
+}
+
+struct Control
+{
+    QString name;
+    QRect logical; // client pixels
+    ControlKind kind;
+};
+
+// The declared controls in client pixels (parents' places added).
+QList<Control> controls()
+{
+    const FormDeclaration &form = form1Declaration();
+    QList<Control> list;
+    QPoint frame;
+    for (int i = 0; i < form.controlCount; ++i) {
+        const ControlDeclaration &d = form.controls[i];
+        if (d.kind == ControlKind::Timer)
+            continue;
+        QRect r(d.left / TwipsPerPixel, d.top / TwipsPerPixel, d.width / TwipsPerPixel,
+                d.height / TwipsPerPixel);
+        if (QString::fromUtf8(d.parent) != QString::fromUtf8(form.name))
+            r.translate(frame);
+        else
+            frame = r.topLeft();
+        list.append({QString::fromUtf8(d.name), r, d.kind});
+    }
+    return list;
+}
+
+class Scan
+{
+public:
+    Scan(const QImage &image, qreal scale)
+        : image_(image.convertToFormat(QImage::Format_RGB32)), scale_(scale)
+    {}
+
+    QRgb at(int x, int y) const
+    {
+        if (!image_.rect().contains(x, y))
+            return qRgb(0, 0, 0);
+        return image_.pixel(x, y);
+    }
+
+    QRect device(const QRect &logical) const { return DevicePixels::rect(logical, scale_); }
+    int px(qreal logical) const { return qMax(1, qRound(logical * scale_)); }
+
+    // The share of positions along a vertical (or horizontal) line segment
+    // where the line, or the line beside it further in, is `ink`.
+    static int distance(QRgb a, QRgb b)
+    {
+        return qMax(qAbs(qRed(a) - qRed(b)),
+                    qMax(qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))));
+    }
+
+    template <typename Ink>
+    double coverage(bool vertical, int line, int step, int from, int to, Ink ink) const
+    {
+        if constexpr (std::is_invocable_v<Ink, QRgb>)
+            return coverage(vertical, line, step, from, to,
+                            [&](QRgb a, QRgb b) { return ink(a) || ink(b); });
+        else
+            return pairCoverage(vertical, line, step, from, to, ink);
+    }
+
+    template <typename Ink>
+    double pairCoverage(bool vertical, int line, int step, int from, int to, Ink ink) const
+    {
+        int found = 0, length = 0;
+        for (int p = from; p < to; ++p) {
+            const int x0 = vertical ? line : p, y0 = vertical ? p : line;
+            const int x1 = vertical ? line + step : p, y1 = vertical ? p : line + step;
+            if (hidden(x0, y0))
+                continue;
+            ++length;
+            if (ink(at(x0, y0), at(x1, y1)))
+                ++found;
+        }
+        return length > 0 ? double(found) / length : 0;
+    }
+
+    // The best line for one side of `r` within `depth` pixels inward (and one
+    // outward): its coverage by pixels unlike `background`.
+    double side(const QRect &r, char which, int depth, QRgb background, int *where = nullptr,
+                int by = Contrast) const
+    {
+        // A line drawn across two pixels with antialiasing has its ink
+        // shared between them: the pair's ink adds up.
+        const auto ink = [&](QRgb a, QRgb b) {
+            return distance(a, background) + distance(b, background) >= by;
+        };
+        double best = 0;
+        for (int d = -1; d <= depth; ++d) {
+            double c = 0;
+            int line = 0;
+            switch (which) {
+            case 'L':
+                line = r.left() + d;
+                c = coverage(true, line, 1, r.top(), r.bottom() + 1, ink);
+                break;
+            case 'R':
+                line = r.right() - d;
+                c = coverage(true, line, -1, r.top(), r.bottom() + 1, ink);
+                break;
+            case 'T':
+                line = r.top() + d;
+                c = coverage(false, line, 1, r.left(), r.right() + 1, ink);
+                break;
+            case 'B':
+                line = r.bottom() - d;
+                c = coverage(false, line, -1, r.left(), r.right() + 1, ink);
+                break;
+            }
+            if (c > best) {
+                best = c;
+                if (where)
+                    *where = line;
+            }
+        }
+        return best;
+    }
+
+    // Every side of `r` bordered.
+    void box(const QString &name, const QRect &r, int depth, QRgb background,
+             int by = Contrast) const
+    {
+        for (char which : {'L', 'R', 'T', 'B'}) {
+            const double c = side(r, which, depth, background, nullptr, by);
+            if (c < Needed)
+                fail(QStringLiteral("%1: %2 border found along %3 % of its length")
+                         .arg(name, QString(QChar(which)), QString::number(qRound(c * 100))));
+        }
+    }
+
+    // The bounding box of pixels unlike `background` in `r`.
+    QRect inkBox(const QRect &r, QRgb background, int by = Contrast) const
+    {
+        QRect ink;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (differs(at(x, y), background, by))
+                    ink |= QRect(x, y, 1, 1);
+        return ink;
+    }
+
+    // A caption in `inside` (a control's room within its border): present,
+    // and touching no edge of that room, where the control's clip would cut it.
+    void caption(const QString &name, const QRect &inside, QRgb fill) const
+    {
+        // Text is dark on a light fill: far from it, unlike a style's shading.
+        const QRect ink = inkBox(inside, fill, 96);
+        if (ink.isEmpty()) {
+            fail(name + QStringLiteral(": no caption"));
+            return;
+        }
+        if (ink.left() <= inside.left() || ink.right() >= inside.right()
+            || ink.top() <= inside.top() || ink.bottom() >= inside.bottom())
+            fail(QStringLiteral("%1: caption at %2,%3 %4x%5 reaches the edge of %6,%7 %8x%9")
+                     .arg(name)
+                     .arg(ink.x())
+                     .arg(ink.y())
+                     .arg(ink.width())
+                     .arg(ink.height())
+                     .arg(inside.x())
+                     .arg(inside.y())
+                     .arg(inside.width())
+                     .arg(inside.height()));
+    }
+
+    // A lane button with its own face: the outer ring (the default button's
+    // dark ring, then the two-pixel bevel) unlike the face on every side, and
+    // the face's first pixel inside the bevel exactly the face's colour.
+    void ownFace(const QString &name, const QRect &r, QRgb face, bool isDefault) const
+    {
+        const int ring = isDefault ? DevicePixels::lineWidth(scale_) : 0;
+        // A compositor's scaling of a whole-number buffer may thin the
+        // two-pixel bevel to one, and let the face begin a pixel further in.
+        const int bevel = resampled_ ? 1 : 2;
+        const auto notFace = [&](QRgb c) { return differs(c, face, 1); };
+        const auto isFace = [&](QRgb c) { return !differs(c, face, 1); };
+        for (int d = 0; d < ring + bevel; ++d) {
+            const QRect in = r.adjusted(d, d, -d, -d);
+            const double sides[]
+                = {coverage(true, in.left(), 0, in.top() + 1, in.bottom(), notFace),
+                   coverage(true, in.right(), 0, in.top() + 1, in.bottom(), notFace),
+                   coverage(false, in.top(), 0, in.left() + 1, in.right(), notFace),
+                   coverage(false, in.bottom(), 0, in.left() + 1, in.right(), notFace)};
+            for (int s = 0; s < 4; ++s)
+                if (sides[s] < Needed)
+                    fail(QStringLiteral("%1: border %2 px deep on side %3 found along %4 %")
+                             .arg(name)
+                             .arg(d)
+                             .arg(QString(QChar("LRTB"[s])))
+                             .arg(qRound(sides[s] * 100)));
+        }
+        const int face0 = ring + (resampled_ ? 3 : 2);
+        const QRect in = r.adjusted(face0, face0, -face0, -face0);
+        const double sides[] = {coverage(true, in.left(), 0, in.top(), in.bottom() + 1, isFace),
+                                coverage(true, in.right(), 0, in.top(), in.bottom() + 1, isFace),
+                                coverage(false, in.top(), 0, in.left(), in.right() + 1, isFace),
+                                coverage(false, in.bottom(), 0, in.left(), in.right() + 1, isFace)};
+        for (int s = 0; s < 4; ++s)
+            if (sides[s] < 1)
+                fail(QStringLiteral("%1: face %2 beside its border on side %3 along only %4 %")
+                         .arg(name, QString::number(face & 0xFFFFFF, 16).toUpper(),
+                              QString(QChar("LRTB"[s])), QString::number(sides[s] * 100, 'f', 1)));
+    }
+
+    // Controls that lie over a border being judged (the lane buttons over the
+    // frame's top line): the border's length excludes them.
+    void setCovering(const QList<QRect> &covering) { covering_ = covering; }
+    void setResampled(bool resampled) { resampled_ = resampled; }
+    bool resampled() const { return resampled_; }
+    bool hidden(int x, int y) const
+    {
+        for (const QRect &r : covering_)
+            if (r.contains(x, y))
+                return true;
+        return false;
+    }
+
+    const QImage &image() const { return image_; }
+    qreal scale() const { return scale_; }
+
+private:
+    QImage image_;
+    qreal scale_;
+    QList<QRect> covering_;
+    bool resampled_ = false;
+};
+
+QImage load(const QString &path)
+{
+    QImage image(path);
+    if (image.isNull()) {
+        std::fprintf(stderr, "riflessi-board-scan: cannot read %s\n", qPrintable(path));
+        std::exit(2);
+    }
+    return image;
+}
+
+int scanBoard(Scan &scan, bool litWanted)
+{
+    int lit = 0;
+    const FormDeclaration &form = form1Declaration();
+    const QSize expected(DevicePixels::edge(form.clientWidth / TwipsPerPixel, scan.scale()),
+                         DevicePixels::edge(form.clientHeight / TwipsPerPixel, scan.scale()));
+    const QSize off = scan.image().size() - expected;
+    if (scan.resampled() ? qAbs(off.width()) > 1 || qAbs(off.height()) > 1
+                         : scan.image().size() != expected)
+        fail(QStringLiteral("client area %1x%2, not %3x%4 by the rule")
+                 .arg(scan.image().width())
+                 .arg(scan.image().height())
+                 .arg(expected.width())
+                 .arg(expected.height()));
+
+    // The frame's background, at a spot away from every control.
+    const QRgb background = scan.at(scan.px(440), scan.px(300));
+    const int band = scan.px(3) + 1;
+    for (const Control &c : controls()) {
+        const QRect r = scan.device(c.logical);
+        switch (c.kind) {
+        case ControlKind::Frame: {
+            // The box lies below the title: its top line within the title's
+            // height. Its lines are a light grey, close to the window's.
+            QList<QRect> inside;
+            for (const Control &other : controls())
+                if (other.kind != ControlKind::Frame)
+                    inside.append(scan.device(other.logical));
+            scan.setCovering(inside);
+            scan.box(c.name, r, scan.px(24), background, FrameContrast);
+            int topLine = r.top();
+            scan.side(r, 'T', scan.px(24), background, &topLine, FrameContrast);
+            scan.setCovering({});
+            scan.caption(c.name + QStringLiteral(" title"),
+                         QRect(r.left(), r.top(), scan.px(60), qMax(2, topLine - r.top() - 1)),
+                         background);
+            break;
+        }
+        case ControlKind::Label:
+            scan.box(c.name, r, band, background);
+            scan.caption(c.name, r.adjusted(band, band, -band, -band), background);
+            break;
+        case ControlKind::CheckBox: {
+            // The indicator: at the control's left, no wider than 16 client pixels.
+            const QRect room(r.left(), r.top(), qMin(r.width(), scan.px(16)), r.height());
+            const QRect ink = scan.inkBox(room, background);
+            if (ink.width() < scan.px(8) || ink.height() < scan.px(8))
+                fail(QStringLiteral("%1: no indicator box").arg(c.name));
+            else
+                scan.box(c.name, ink, 1, background);
+            break;
+        }
+        case ControlKind::CommandButton: {
+            // The face beside the caption, inside any border: a lane's own
+            // face is exactly red or light grey, the style's anything else.
+            const int in = scan.px(4) + 1;
+            const QRgb fill = scan.at(r.left() + in, r.center().y());
+            const bool isLane = c.name != QLatin1String("Command7");
+            if (isLane && fill == Lit)
+                ++lit;
+            if (isLane && (fill == Lit || fill == Idle))
+                scan.ownFace(c.name, r, fill, c.name == QLatin1String("Command1"));
+            else
+                scan.box(c.name, r, band, background);
+            if (c.name == QLatin1String("Command6") && !litWanted && fill != Idle)
+                fail(QStringLiteral("Command6: face %1, not C0C0C0 at start")
+                         .arg(QString::number(fill & 0xFFFFFF, 16)));
+            // The caption, clear of a border up to a few pixels deep.
+            scan.caption(c.name, r.adjusted(in, in, -in, -in), fill);
+            break;
+        }
+        case ControlKind::Timer:
+            break;
+        }
+    }
+    if (litWanted && lit == 0)
+        fail(QStringLiteral("no lane FF0000"));
+    return failures ? 1 : 0;
+}
+
+// The focus mark: what differs between the board with the first control
+// focused and without, around Check6, is a box bordered on every side.
+int scanFocus(const Scan &focused, const Scan &unfocused)
+{
+    QRect check6;
+    for (const Control &c : controls())
+        if (c.name == QLatin1String("Check6"))
+            check6 = focused.device(c.logical).adjusted(-3, -3, 3, 3);
+    QRect mark;
+    for (int y = check6.top(); y <= check6.bottom(); ++y)
+        for (int x = check6.left(); x <= check6.right(); ++x)
+            if (differs(focused.at(x, y), unfocused.at(x, y), 8))
+                mark |= QRect(x, y, 1, 1);
+    if (mark.width() < focused.px(8) || mark.height() < focused.px(8)) {
+        fail(QStringLiteral("Check6: no focus mark"));
+        return 1;
+    }
+    if (mark.left() <= check6.left() || mark.right() >= check6.right() || mark.top() <= check6.top()
+        || mark.bottom() >= check6.bottom())
+        fail(QStringLiteral("Check6: focus mark reaches the edge of its room"));
+    for (char which : {'L', 'R', 'T', 'B'}) {
+        const bool vertical = which == 'L' || which == 'R';
+        const int line = which == 'L' ? mark.left()
+            : which == 'R'            ? mark.right()
+            : which == 'T'            ? mark.top()
+                                      : mark.bottom();
+        const int step = which == 'L' || which == 'T' ? 1 : -1;
+        const int from = vertical ? mark.top() : mark.left();
+        const int to = vertical ? mark.bottom() + 1 : mark.right() + 1;
+        int found = 0;
+        for (int p = from; p < to; ++p) {
+            for (int d = 0; d <= 1; ++d) {
+                const int x = vertical ? line + d * step : p, y = vertical ? p : line + d * step;
+                if (differs(focused.at(x, y), unfocused.at(x, y), 8)) {
+                    ++found;
+                    break;
+                }
+            }
+        }
+        const double c = double(found) / (to - from);
+        if (c < Needed)
+            fail(QStringLiteral("Check6: focus mark's %1 side found along %2 % of its length")
+                     .arg(QString(QChar(which)))
+                     .arg(qRound(c * 100)));
+    }
+    return failures ? 1 : 0;
+}
+
+int scanCounter(const Scan &scan, const QString &name, int digits)
+{
+    const QRgb background = scan.at(scan.px(440), scan.px(300));
+    for (const Control &c : controls()) {
+        if (c.name != name)
+            continue;
+        const QRect r = scan.device(c.logical);
+        const int band = scan.px(3) + 1;
+        scan.box(name, r, band, background);
+        const QRect inside = r.adjusted(band, band, -band, -band);
+        scan.caption(name, inside, background);
+        // As many glyphs as digits: columns of ink separated by clear columns.
+        int glyphs = 0;
+        bool inGlyph = false;
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            bool ink = false;
+            for (int y = inside.top(); y <= inside.bottom() && !ink; ++y)
+                ink = differs(scan.at(x, y), background);
+            if (ink && !inGlyph)
+                ++glyphs;
+            inGlyph = ink;
+        }
+        if (glyphs != digits)
+            fail(QStringLiteral("%1: %2 glyphs, not %3").arg(name).arg(glyphs).arg(digits));
+    }
+    return failures ? 1 : 0;
+}
+
+// A message box: its content clear of the window's edges, and an OK button
+// found as a bordered box in its lower part.
+int scanBox(const Scan &scan)
+{
+    const QRect all = scan.image().rect();
+    const QRgb background = scan.at(2, 2);
+    const QRect ink = scan.inkBox(all.adjusted(1, 1, -1, -1), background);
+    if (ink.isEmpty()) {
+        fail(QStringLiteral("message box: empty"));
+        return 1;
+    }
+    if (ink.left() <= 1 || ink.top() <= 1 || ink.right() >= all.right() - 1
+        || ink.bottom() >= all.bottom() - 1)
+        fail(QStringLiteral("message box: content cut at its edge (ink %1,%2 %3x%4 in %5x%6)")
+                 .arg(ink.x())
+                 .arg(ink.y())
+                 .arg(ink.width())
+                 .arg(ink.height())
+                 .arg(all.width())
+                 .arg(all.height()));
+    // The button: the lowest band of ink, a box whose four sides are whole.
+    int bottom = ink.bottom();
+    int top = bottom;
+    while (top > ink.top()) {
+        bool any = false;
+        for (int x = ink.left(); x <= ink.right() && !any; ++x)
+            any = differs(scan.at(x, top - 1), background);
+        if (!any)
+            break;
+        --top;
+    }
+    const QRect band(ink.left(), top, ink.width(), bottom - top + 1);
+    const QRect button = scan.inkBox(band, background);
+    scan.box(QStringLiteral("message box button"), button, 1, background);
+    // Above the button: an icon at the left and the text beside it.
+    const QRect upper
+        = scan.inkBox(QRect(ink.left(), ink.top(), ink.width(), top - ink.top() - 1), background);
+    if (upper.width() < button.width() || upper.height() < scan.px(16))
+        fail(QStringLiteral("message box: no icon and text above the button"));
+    return failures ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    const QString mode = args.value(0);
+    if (mode == QLatin1String("board") && (args.size() == 3 || args.size() == 4)) {
+        Scan scan(load(args[1]), args[2].toDouble());
+        scan.setResampled(args.value(3) == QLatin1String("resampled"));
+        return scanBoard(scan, args.value(3) == QLatin1String("lit"));
+    }
+    if (mode == QLatin1String("focus") && args.size() == 4)
+        return scanFocus(Scan(load(args[1]), args[3].toDouble()),
+                         Scan(load(args[2]), args[3].toDouble()));
+    if (mode == QLatin1String("counter") && args.size() == 5)
+        return scanCounter(Scan(load(args[1]), args[2].toDouble()), args[3], args[4].toInt());
+    if (mode == QLatin1String("box") && args.size() == 2)
+        return scanBox(Scan(load(args[1]), 1));
+    std::fprintf(stderr,
+                 "usage: riflessi-board-scan board IMAGE SCALE [lit] | focus "
+                 "FOCUSED UNFOCUSED SCALE | counter IMAGE SCALE LABEL DIGITS | box IMAGE\n");
+    return 2;
+}
