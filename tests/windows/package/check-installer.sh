@@ -349,8 +349,12 @@ sleep 2
 press space
 press Return
 harness_wait_for 30 "the installer to end after Finish" wizard_ended
-! xdotool search --onlyvisible --name '^Form1$' >/dev/null 2>&1 \
-    || harness_fail "the last page started the game: its box was not unticked"
+# A game started from the last page would show its window within seconds.
+for _ in $(seq 50); do
+    ! xdotool search --onlyvisible --name '^Form1$' >/dev/null 2>&1 \
+        || harness_fail "the last page started the game: its box was not unticked"
+    sleep 0.1
+done
 wait "$wizard_runner"
 status=$(cat "$HARNESS_WORK/wizard.status")
 [ "$status" -eq 0 ] || harness_fail "the installer, after Retry with the game closed, ended with status $status"
