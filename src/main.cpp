@@ -1,8 +1,10 @@
+#include "board/RunningMark.h"
 #include "board/Toolkit.h"
 #include "play/Form1.h"
 
 int main(int argc, char *argv[])
 {
+    const RunningMark running;
     Toolkit toolkit(argc, argv);
     Form1 form(toolkit);
     Toolkit::endProcess(toolkit.run(form));

@@ -23,7 +23,9 @@
 # an API set, or a DLL that MinGW-w64 has an import library for; any other
 # stops the install. With --strip the copied files are stripped like the program.
 # DLLs that do not come from Qt's prefix (the compiler's runtime) bring the
-# Debian copyright file of the package that ships them.
+# Debian copyright file of the package that ships them, and the licence texts
+# that it refers to in /usr/share/common-licenses, which a Windows user does
+# not have: they go beside it, and the copy refers to them there.
 
 # Run from the install script, which sets no policies: use today's.
 cmake_policy(PUSH)
@@ -114,7 +116,7 @@ endwhile()
 list(REMOVE_DUPLICATES _resolved)
 
 set(_record "")
-
+set(_packages "")
 foreach(dll IN LISTS _resolved)
   get_filename_component(name "${dll}" NAME)
   file(INSTALL "${dll}" DESTINATION "${RIFLESSI_APP_DIR}" FOLLOW_SYMLINK_CHAIN)
@@ -131,13 +133,38 @@ foreach(dll IN LISTS _resolved)
       message(FATAL_ERROR "${name} (${real}) belongs to no Debian package, so its licence is unknown")
     endif()
     set(package "${CMAKE_MATCH_1}")
-    file(INSTALL "/usr/share/doc/${package}/copyright"
-         DESTINATION "${RIFLESSI_RUNTIME_LICENSE_DIR}/${package}")
+    list(APPEND _packages "${package}")
     execute_process(COMMAND dpkg-query --show "--showformat=\${Version}" "${package}"
                     OUTPUT_VARIABLE package_version COMMAND_ERROR_IS_FATAL ANY)
     string(APPEND _record "${name} ${package} ${package_version}\n")
   endif()
 endforeach()
+list(REMOVE_DUPLICATES _packages)
 file(WRITE "${RIFLESSI_RUNTIME_RECORD}" "${_record}")
+
+# The licence texts go to common-licenses/ beside the copyright files; the
+# copies name them by their path in the program's folder, as Windows writes it.
+set(_common /usr/share/common-licenses)
+set(_common_dest "${RIFLESSI_RUNTIME_LICENSE_DIR}/common-licenses")
+file(RELATIVE_PATH _common_shown "${RIFLESSI_APP_DIR}" "${_common_dest}")
+string(REPLACE "/" "\\" _common_shown "${_common_shown}")
+foreach(package IN LISTS _packages)
+  file(READ "/usr/share/doc/${package}/copyright" text)
+  # A name is letters, digits and dashes, with dotted version numbers
+  # ("LGPL-2.1"); a full stop after it ends the sentence.
+  string(REGEX MATCHALL "${_common}/[A-Za-z0-9+-]+(\\.[0-9]+)*" references "${text}")
+  list(REMOVE_DUPLICATES references)
+  foreach(reference IN LISTS references)
+    get_filename_component(name "${reference}" NAME)
+    if(NOT EXISTS "${reference}")
+      message(FATAL_ERROR "${package}'s copyright file refers to ${reference}, which does not exist")
+    endif()
+    # GPL is a link to GPL-3 and so on: the copy is the text, under the name used.
+    file(REAL_PATH "${reference}" real)
+    configure_file("${real}" "${_common_dest}/${name}" COPYONLY)
+  endforeach()
+  string(REPLACE "${_common}/" "${_common_shown}\\" text "${text}")
+  file(WRITE "${RIFLESSI_RUNTIME_LICENSE_DIR}/${package}/copyright" "${text}")
+endforeach()
 
 cmake_policy(POP)

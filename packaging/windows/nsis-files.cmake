@@ -1,7 +1,8 @@
 # Lists the staged application folder for the installer: writes an NSIS
-# include with two macros, RIFLESSI_INSTALL_FILES (every file, folder by
-# folder) and RIFLESSI_UNINSTALL_FILES (the same files, then their folders,
-# deepest first, each removed only once empty).
+# include with three macros, RIFLESSI_INSTALL_FILES (every file, folder by
+# folder), RIFLESSI_UNINSTALL_FILES (the same files) and
+# RIFLESSI_UNINSTALL_FOLDERS (their folders, deepest first, each removed only
+# once empty).
 #
 #   cmake -DSTAGE_DIR=<application folder> -DOUTPUT=<files.nsh> -P nsis-files.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -54,13 +55,16 @@ foreach(folder IN LISTS holding)
 endforeach()
 
 # Deepest first: a folder sorts after its parent, so the reverse order works.
+set(uninstall_folders "!macro RIFLESSI_UNINSTALL_FOLDERS\n")
 list(SORT folders)
 list(REVERSE folders)
 foreach(folder IN LISTS folders)
   string(REPLACE "/" "\\" target_folder "${folder}")
-  string(APPEND uninstall "  RMDir \"$INSTDIR\\${target_folder}\"\n")
+  string(APPEND uninstall_folders "  RMDir \"$INSTDIR\\${target_folder}\"\n")
 endforeach()
 
 string(APPEND install "!macroend\n")
 string(APPEND uninstall "!macroend\n")
-file(WRITE "${OUTPUT}" "; Made by nsis-files.cmake from ${STAGE_DIR}\n${install}${uninstall}")
+string(APPEND uninstall_folders "!macroend\n")
+file(WRITE "${OUTPUT}"
+     "; Made by nsis-files.cmake from ${STAGE_DIR}\n${install}${uninstall}${uninstall_folders}")

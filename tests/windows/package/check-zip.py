@@ -3,20 +3,42 @@ and nothing from the build machine.
 
 Walks the imports of riflessi.exe and of the Qt plugins in the zip, and of
 every DLL they reach. Each import must be a DLL beside riflessi.exe in the
-zip or a DLL of Windows itself, which here means one that Wine implements
-(WINE_DLL_DIR). The zip must not ship a DLL of Windows, a DLL that nothing
-imports, an unstripped program or a Linux file; its notices must name the Qt
-files it ships.
+zip or a DLL of Windows itself: one that a clean Windows 10 has
+(WINDOWS_DLLS), not merely one that Wine implements, since Wine also brings
+redistributable runtimes (vcruntime140, msvcp140, d3dx9_*, xinput1_3) that a
+clean Windows lacks. The zip must not ship a DLL of Windows, a DLL that
+nothing imports, an unstripped program or a Linux file; its notices must name
+the Qt files it ships, and the runtime's copyright files must refer to licence
+texts in the zip, not to a Debian system's.
 
-Usage: check-zip.py ZIP WINE_DLL_DIR
+Usage: check-zip.py ZIP
 """
 
 import os
 import posixpath
+import re
 import sys
 import zipfile
 
 import pefile
+
+# DLLs in System32 of every clean Windows 10, version 1507 and later, in every
+# edition: the Win32 API's own, DirectX's core and the common controls. Not
+# Media Foundation's (mf*.dll, evr.dll), which the N editions lack, and none
+# of the redistributable runtimes that programs install for themselves.
+WINDOWS_DLLS = frozenset("""
+    advapi32 authz bcrypt cabinet cfgmgr32 comctl32 comdlg32 crypt32 cryptbase
+    d2d1 d3d10 d3d10_1 d3d10core d3d11 d3d12 d3d9 d3dcompiler_47 dbghelp dcomp
+    dinput8 dnsapi dsound dwmapi dwrite dxgi dxva2 gdi32 gdiplus glu32 hid imm32
+    iphlpapi kernel32 kernelbase ksuser mpr msacm32 msasn1 mscms msimg32
+    msvcp_win msvcrt mswsock ncrypt netapi32 normaliz ntdll ole32 oleacc oleaut32
+    opengl32 powrprof propsys psapi rpcrt4 secur32 setupapi shcore shell32
+    shlwapi sspicli ucrtbase urlmon user32 userenv usp10 uxtheme version winhttp
+    wininet winmm wintrust wldap32 ws2_32 wtsapi32 xinput1_4 xinput9_1_0 xmllite
+""".split())
+# The same, by file name as an import table gives it.
+WINDOWS_DLL_NAMES = frozenset(f"{name}.dll" for name in WINDOWS_DLLS) | {"winspool.drv"}
+DEBIAN_LICENSES = "/usr/share/common-licenses/"
 
 failures = []
 # The folders where the program's Qt loads plugins, and the plugins it needs.
@@ -54,17 +76,30 @@ def is_stripped(pe):
         name.startswith(".debug") for name in section_names(pe))
 
 
-def is_windows_dll(name, windows_dlls):
-    """A DLL of Windows: one of Wine's, or an API set (api-ms-win-*), which
-    the loader maps to them itself."""
-    return name.lower() in windows_dlls or name.lower().startswith("api-ms-win-")
+def is_windows_dll(name):
+    """A DLL of Windows: one of WINDOWS_DLLS, or an API set (api-ms-win-*,
+    ext-ms-win-*), which the loader maps to them itself."""
+    return name.lower() in WINDOWS_DLL_NAMES or name.lower().startswith(("api-ms-win-", "ext-ms-win-"))
+
+
+def check_runtime_licenses(files):
+    """The runtime's copyright files refer to licence texts by their place in
+    the program's folder (licenses\\runtime\\common-licenses\\NAME), and each
+    such text is in the zip."""
+    copyrights = sorted(n for n in files if n.startswith("licenses/runtime/") and n.endswith("/copyright"))
+    if not copyrights:
+        fail("no copyright file of the compiler's runtime in licenses/runtime/")
+    for name in copyrights:
+        text = files[name].decode("utf-8", "replace")
+        if DEBIAN_LICENSES in text:
+            fail(f"{name} refers to {DEBIAN_LICENSES}, which Windows does not have")
+        for path in sorted(set(re.findall(r"licenses\\runtime\\common-licenses\\[A-Za-z0-9+-]+(?:\.[0-9]+)*", text))):
+            if path.replace("\\", "/") not in files:
+                fail(f"{name} refers to {path}, which the zip does not hold")
 
 
 def main():
-    zip_path, wine_dll_dir = sys.argv[1:3]
-    windows_dlls = {name.lower() for name in os.listdir(wine_dll_dir) if name.lower().endswith(".dll")}
-    if "kernel32.dll" not in windows_dlls:
-        sys.exit(f"FAIL: {wine_dll_dir} holds no Wine DLLs")
+    zip_path = sys.argv[1]
 
     with zipfile.ZipFile(zip_path) as archive:
         files = {info.filename: archive.read(info) for info in archive.infolist() if not info.is_dir()}
@@ -84,7 +119,7 @@ def main():
     # The program's DLLs live beside it; Windows does not look in subfolders.
     beside = {name.lower(): name for name in files if "/" not in name and name.lower().endswith(".dll")}
     for name in sorted(beside):
-        if name in windows_dlls:
+        if is_windows_dll(name):
             fail(f"{beside[name]} is a DLL of Windows: the system's own must be used")
 
     roots = ["riflessi.exe"] + sorted(PLUGINS)
@@ -106,7 +141,7 @@ def main():
         for dll in imports(pe):
             if dll.lower() in beside:
                 queue.append(beside[dll.lower()])
-            elif not is_windows_dll(dll, windows_dlls):
+            elif not is_windows_dll(dll):
                 fail(f"{name} imports {dll}, which is neither in the zip nor a DLL of Windows")
 
     for name in sorted(set(beside.values()) - reached):
@@ -120,6 +155,8 @@ def main():
     for name in sorted(n for n in reached if posixpath.basename(n).lower().startswith(("qt", "qwindows"))):
         if posixpath.basename(name) not in notice:
             fail(f"Qt-NOTICE.txt does not name {name}")
+
+    check_runtime_licenses(files)
 
     for failure in failures:
         print(f"FAIL: {failure}", file=sys.stderr)

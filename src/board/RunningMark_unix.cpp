@@ -1,0 +1,5 @@
+#include "board/RunningMark.h"
+
+RunningMark::RunningMark() = default;
+
+RunningMark::~RunningMark() = default;
