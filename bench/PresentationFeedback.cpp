@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Riflessi
+//
+// SPDX-License-Identifier: MIT
+
 #include "PresentationFeedback.h"
 
 #include "presentation-time-client-protocol.h"

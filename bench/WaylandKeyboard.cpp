@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Riflessi
+//
+// SPDX-License-Identifier: MIT
+
 #include "WaylandKeyboard.h"
 
 #include "MonotonicClock.h"

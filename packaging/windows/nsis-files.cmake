@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # Lists the staged application folder for the installer: writes an NSIS
 # include with two macros, RIFLESSI_INSTALL_FILES (every file, folder by
 # folder) and RIFLESSI_UNINSTALL_FILES (the same files, then their folders,

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # Builds the Debian package from a copy of the source tree, as a user would
 # with dpkg-buildpackage, and checks it: lintian with no error and no warning,
 # its control fields, its file list and the desktop files it installs.
