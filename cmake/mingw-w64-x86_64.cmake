@@ -1,7 +1,3 @@
-# SPDX-FileCopyrightText: 2026 Riflessi
-#
-# SPDX-License-Identifier: MIT
-
 # Cross build for 64-bit Windows with Debian's mingw-w64 (POSIX threads, so
 # that std::thread and the C++ runtime's locks work as Qt expects).
 #
