@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # Runs riflessi-bench briefly and checks that it ends well and that its last
 # line is one JSON object holding every figure as a number. Figures are not
 # compared with their goals: a benchmark reports, it does not fail on a time.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Riflessi
+//
+// SPDX-License-Identifier: MIT
+
 // riflessi-clock-bench: the lanes' kernel clock beside Qt's precise timers,
 // on the same schedules, on the platform it runs on (built for Windows, it
 // runs under Wine too). It reports figures; it never fails on a time.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Riflessi
+//
+// SPDX-License-Identifier: MIT
+
 #include "measure/StallMonitor.h"
 
 #include "measure/MonotonicClock.h"

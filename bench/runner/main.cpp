@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Riflessi
+//
+// SPDX-License-Identifier: MIT
+
 #include "floors/StartupProbe.h"
 #include "runner/Bench.h"
 #include "runner/BenchOptions.h"

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # Renders the program's icon from its drawing into the fixed sizes that are
 # committed beside it, and packs them into the Windows icon file. Needs
 # rsvg-convert (Debian package librsvg2-bin) and icotool (icoutils); run it by

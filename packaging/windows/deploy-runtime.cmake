@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # Install-time step: makes the installed program's folder run on a Windows
 # that has nothing else installed. Included by the install code of
 # CMakeLists.txt, which sets:

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # Install-time step: puts Qt's licence texts beside its DLLs. Included by the
 # install code of CMakeLists.txt, which sets:
 #   RIFLESSI_QT_LICENSE_DIR  Qt's licence folder: LICENSES/*.txt, Debian's

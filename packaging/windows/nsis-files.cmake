@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # Lists the staged application folder for the installer: writes an NSIS
 # include with three macros, RIFLESSI_INSTALL_FILES (every file, folder by
 # folder), RIFLESSI_UNINSTALL_FILES (the same files) and

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # Which of Qt's attributions apply to the Qt DLLs and plugins that we ship.
 # Qt credits the third-party code and data it builds in with a
 # qt_attribution.json in the folder of Qt's source that holds them, beside

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Riflessi
+//
+// SPDX-License-Identifier: MIT
+
 #include "board/KernelClock.h"
 
 // What every platform's clock does alike; KernelClock_<platform>.cpp arms it.

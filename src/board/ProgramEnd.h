@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Riflessi
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Thrown by Toolkit::end() so that nothing of a handler runs after it; the

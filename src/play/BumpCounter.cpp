@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Riflessi
+//
+// SPDX-License-Identifier: MIT
+
 #include "board/Convert.h"
 #include "board/Label.h"
 #include "play/Form1.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Riflessi
+//
+// SPDX-License-Identifier: MIT
+
 // The player's keys. The window previews every character key before the
 // focused control; the key is judged by its lane's button colour and never consumed.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Riflessi
+//
+// SPDX-License-Identifier: MIT
+
 // The handlers that bring the game to its start: the window's load and "Via".
 
 #include "board/Timer.h"

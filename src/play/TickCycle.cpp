@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Riflessi
+//
+// SPDX-License-Identifier: MIT
+
 // The lanes' clock: every tick of a lane's timer runs LaneTick for that lane.
 
 #include "board/CheckBox.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Riflessi
+//
+// SPDX-License-Identifier: MIT
+
 // The end of the game: judged on every tick of Timer1, between its flag step
 // and its count step.
 

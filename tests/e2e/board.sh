@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # The board as it opens: its size, the starting colours of the lane buttons,
 # the first focus on Check6 (marked without a Tab; real Space toggles it), Enter on a check box,
 # and the same board at scale factor 2.

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # Closing the window as a window manager does (WM_DELETE_WINDOW) ends the
 # program with status 0 and no verdict: during play, before "Via", and while
 # the verdict box is open (the box blocks the board, yet closing it ends the game).

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # The lanes stand still until "Via"; after a real click on it, lane 1's button
 # turns exactly red on its tenth tick and then exactly light grey.
 source "$(dirname "$0")/lib.sh"

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # Shared steps of the X11 end-to-end tests: a private Xvfb, the real game on it,
 # real X input through xdotool and real pixels through ImageMagick's import.
 #

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # Without a display the game says so in one line on stderr and exits with
 # status 1: no abort, no core dump. Run in a folder of its own where a core
 # file would land.

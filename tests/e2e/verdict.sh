@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # A whole game to its verdict with no hit: 100 real presses of M before "Via",
 # each a miss on the light grey "K" button; "Via"; lane 1's first tick judges
 # the game and opens the lowest band's box; Return on it ends the program

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # Plays games back to back for RIFLESSI_SOAK_SECONDS (600 by default), each on
 # its own Xvfb: click "Via", storm the window with real X key events until the
 # verdict box appears, answer it with Return, and check that the program exits

@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # Builds the Debian package from a copy of the source tree, as a user would
 # with dpkg-buildpackage, and checks it: lintian with no error and no warning,
 # its control fields, its file list and the desktop files it installs.
-# Nothing is written into the source tree and nothing is installed.
+# Nothing is written into the source tree and nothing is installed; the
+# package is kept in BINARY_DIR/deb.
 # Usage: check-deb.sh SOURCE_DIR BINARY_DIR APP_ID VERSION
 set -euo pipefail
 source_dir=$(realpath "$1") binary_dir=$(realpath "$2") id=$3 version=$4
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# No package from an earlier run stays behind if this one fails.
+rm -rf "$binary_dir/deb"
 fail() {
     echo "FAIL: $*" >&2
     exit 1
@@ -93,4 +100,8 @@ exec_path=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
 [ "$exec_path" = /usr/games/riflessi ] || fail "the desktop entry runs '$exec_path', not /usr/games/riflessi"
 [ -x "$root$exec_path" ] || fail "$exec_path is not an executable in the package"
 
-echo "package $(basename "$deb") checked"
+# Kept for the package's own tests (tests/packaging/autopkgtest.sh), which
+# install it.
+mkdir "$binary_dir/deb"
+cp "$deb" "$binary_dir/deb/"
+echo "package $(basename "$deb") checked, kept in $binary_dir/deb"

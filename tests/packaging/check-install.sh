@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # Installs the build into a scratch root (DESTDIR), under the prefix it was
 # configured with, and checks what lands there.
 # Usage: check-install.sh CMAKE BUILD_DIR APP_ID VERSION PREFIX FULL_BINDIR

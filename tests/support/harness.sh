@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # Shared by the two end-to-end suites, tests/e2e (the game on Xvfb) and
 # tests/wayland (the game in a headless sway): the board's layout, polling
 # with a deadline, failing, and the game's process. Each suite's lib.sh

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # The board as it opens in a Wayland session: a native xdg_shell window with
 # the program's app_id and the title "Form1", a 469x384 client area, the
 # starting colours of the lane buttons, and the first focus on Check6 (marked

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # Closing the board as the compositor does (xdg_toplevel.close, sent by sway's
 # "kill") ends the program with status 0 and no verdict: before "Via", during
 # play, and while the verdict box is open (the box blocks the board, yet

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # A hit from the virtual keyboard: W pressed while lane 1's button is red
 # counts one hit on Label1. Every lane starts at 100 ms a tick and is red from
 # its tenth tick to its fourteenth, so W comes three times, at about 1.05,

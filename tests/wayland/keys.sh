@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # Keys before "Via", from the virtual keyboard: the lanes stand still, so W,
 # S, X, O and K (their buttons show the style's face) count nothing, in either
 # case; M, whose button (marked K) starts light grey, counts a miss on Label2

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # The lanes stand still until "Via"; after it (reached with Tab, pressed with
 # Space), every lane's button turns exactly red and then, on its time-out,
 # exactly light grey.

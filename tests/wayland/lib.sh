@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # Shared steps of the Wayland end-to-end tests: a private headless sway, run
 # as an unprivileged user; the real game in it as a native Wayland client;
 # keys from the virtual-keyboard protocol (wtype), pixels from screencopy

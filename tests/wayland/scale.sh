@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # The board on an output at scale 2: the same 469x384 logical window, drawn
 # by the game itself into 938x768 buffers at buffer scale 2 (as Wayland's
 # protocol log shows), and exactly the same colours on screen.

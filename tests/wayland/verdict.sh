@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # A whole game to its verdict with no hit: 100 presses of M before "Via",
 # each a miss; "Via"; lane 1's first tick judges the game and opens the
 # lowest band's box, before any lane has moved (so not one of the 100 keys was

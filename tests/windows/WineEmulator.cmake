@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # The Windows build's tests run under Debian's Wine: ctest starts every test
 # program through wine-run, which the build configures with its Wine prefix
 # and the folders of the DLLs the programs load. Included before the test

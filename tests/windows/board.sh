@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # The board as Windows opens it, under Wine: the window "Form1" with a 469x384
 # client area, the lane buttons' start colours, and the first focus on Check6
 # marked without any Tab.

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # A hit: W pressed while lane 1's button is seen red counts one hit on Label1.
 # The press follows the red as the server shows it; should it land after the
 # lane's time-out, the next lighting gets another press.

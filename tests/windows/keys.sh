@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # Keys before "Via": the lanes stand still, so W, S, X, O and K, in either
 # case, count nothing; M, whose button (marked K) starts light grey, counts a
 # miss on Label2 and ticks Check6, lane 6's flag; no key counts a hit.

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # The lanes stand still until "Via"; after a real click on it, every lane's
 # button turns exactly red and then, on its time-out, exactly light grey,
 # each on the Windows clock.

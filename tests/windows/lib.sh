@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # Shared steps of the Windows end-to-end tests: the Windows build of the game
 # under Debian's Wine, with a prefix of its own in the test's work folder, on
 # a private Xvfb, driven by real X input (xdotool) and judged by real pixels.

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # At 192 dpi (200 %) in the prefix, the per-monitor DPI-aware game doubles its
 # board: a 938x768 client area, with the lane colours exact.
 source "$(dirname "$0")/lib.sh"

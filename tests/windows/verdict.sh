@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # Two games to the verdict with no hit: 100 presses of M before "Via", each a
 # miss on the light grey "K" button; "Via"; lane 1's first tick opens the
 # lowest band's box. In the first, Return on the box (OK) ends the program

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Riflessi
+//
+// SPDX-License-Identifier: MIT
+
 #include "clients/x11/XConnection.h"
 
 #include "measure/MonotonicClock.h"

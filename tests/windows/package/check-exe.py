@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 """What Windows reads from riflessi.exe, as shipped in the portable zip:
 the machine and subsystem, the version record, the icon and the manifest.
 

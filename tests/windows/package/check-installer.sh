@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # The installer under Wine, run as a user would, in one prefix:
 #  1. a silent install (/S): the program's files, the Start-menu shortcut and
 #     the uninstall key are in place and the installed game opens its window;

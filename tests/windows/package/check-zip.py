@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 """The portable zip holds everything that riflessi.exe needs beyond Windows,
 and nothing from the build machine.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Riflessi
+//
+// SPDX-License-Identifier: MIT
+
 /* Prints what Windows reads from a program's embedded manifest, through the
  * system's own activation-context parser, the one that runs when the program
  * starts: its DPI awareness and the level it runs at. A manifest that the
