@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 """Checks a release's SPDX 2.3 bill of materials against the release:
 
   - the document parses as JSON and has the fields SPDX 2.3 requires of a

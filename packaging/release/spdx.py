@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 """Writes the release's bill of materials, an SPDX 2.3 document in JSON: what
 each download holds and under which licences.
 

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # Authenticode signing of the Windows downloads with osslsigncode, when the
 # environment of the build names a code-signing certificate:
 #   RIFLESSI_SIGN_CERT               the certificate, PEM or DER, with the

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 """Makes the staged program folder give the same downloads on every build:
 sets every file's and folder's time to the release's time, which the
 installer stores, and zips the folder with its entries in sorted order, that

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Riflessi
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <QString>

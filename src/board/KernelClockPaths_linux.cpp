@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Riflessi
+//
+// SPDX-License-Identifier: MIT
+
 #include "board/KernelClockPaths.h"
 
 #include "board/KernelClock.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Riflessi
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // While it lives, the system can tell that the game is running: the Windows

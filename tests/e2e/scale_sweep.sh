@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # The board whole at each scale of a sweep, on X11, set through QT_SCALE_FACTOR
 # and through Xft.dpi as a desktop sets it. At each scale, on the real program:
 # the client area's size by the rule, every border found along its length, the

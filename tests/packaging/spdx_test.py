@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 """The release's bill of materials on a small release made here: spdx.py
 describes it, check-spdx.py accepts the document, and each fault that the
 check is there for, made in the document or in the release, is caught.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Riflessi
+//
+// SPDX-License-Identifier: MIT
+
 // riflessi-board-scan: judges a grab of the real board at a scale. Reads the
 // client area as the screen shows it (a PNG in device pixels) and checks, for
 // each control of the declared board, that its border is found along at

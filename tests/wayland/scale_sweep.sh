@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # The board whole on outputs at scales 1, 1.25, 1.5, 1.75 and 2 (or
 # SWEEP_SCALES). Qt 6.4 draws whole-number buffers (scale 2 above 1) and the
 # compositor scales them to the output: the grab of the board, in the output's

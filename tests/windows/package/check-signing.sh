@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 # Signing of the Windows downloads, with a throwaway certificate made here:
 # a root, a code-signing certificate it issued (its key behind a password)
 # and a time-stamp authority on the loopback interface.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 """check-zip.py tells Windows' own DLLs from those that only Wine has.
 
 From the real zip, makes one zip per case in which riflessi.exe imports

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
 """A time-stamp authority on the loopback interface, for the signing test:
 answers RFC 3161 queries posted over HTTP with `openssl ts -reply`, as a
 public time-stamp server does.
