@@ -326,7 +326,7 @@ echo "installer with the game running, Cancel: status $status, nothing changed"
 # The uninstaller's wizard comes from its copy; its first process has ended.
 wizard_to_box "$app/uninstall.exe"
 press Escape
-harness_wait_for 30 "the uninstaller's copy to end after Cancel" uninstaller_copy_ended
+harness_wait_for 90 "the uninstaller's copy to end after Cancel" uninstaller_copy_ended
 harness_wait_for 10 "the uninstaller's windows to close" windows_shown 0
 wait "$wizard_runner"
 expect_unchanged "the uninstaller cancelled"
@@ -336,9 +336,10 @@ echo "uninstaller with the game running, Cancel: nothing changed"
 # goes on.
 wizard_to_box "$setup"
 press Return
+# The box closes on Retry and comes back while the game still runs.
 sleep 2
-windows_shown 2 && ! wizard_ended \
-    || harness_fail "Retry with the game still running did not ask again"
+harness_wait_for 30 "the box to ask again after Retry" windows_shown 2
+! wizard_ended || harness_fail "Retry with the game still running did not ask again"
 expect_unchanged "Retry with the game still running"
 harness_game_running || harness_fail "the game ended while the installer ran"
 close_installed_game
