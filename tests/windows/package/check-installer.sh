@@ -14,7 +14,10 @@
 #  3. a reinstall over a damaged install repairs it;
 #  4. with the installed game running, a silent install, a silent uninstall
 #     run in place and one through QuietUninstallString change nothing, and
-#     the first two end with status 3;
+#     the first two end with status 3; in the installer's and the
+#     uninstaller's wizards, Cancel in the box that asks to close the game
+#     changes nothing, and Retry asks again until the game is closed, then
+#     installs;
 #  5. an install into another folder removes the earlier one, and so does
 #     the next install back into the usual folder: no orphaned copy;
 #  6. the uninstall after those upgrades leaves nothing.
@@ -70,11 +73,12 @@ run_status()
     echo "$status"
 }
 
-# Installs silently with INSTALLER and any further arguments; fails unless it succeeds.
+# Installs silently with INSTALLER and any further arguments; fails unless it
+# succeeds. /S goes first: NSIS reads everything after /D= as the folder.
 install_silently()
 {
     local status
-    status=$(run_status "$@" /S)
+    status=$(run_status "$1" /S "${@:2}")
     [ "$status" -eq 0 ] || harness_fail "the silent install $* ended with status $status"
 }
 
@@ -285,112 +289,179 @@ uninstall_quietly
 expect_unchanged "the silent uninstall through QuietUninstallString"
 echo "silent uninstall (QuietUninstallString) with the game running: nothing changed"
 
-# The same, as a player meets it, in the wizards (with WIZARD=1 in the
-# environment: these steps drive Wine's windows with xdotool and wait on
-# them, and are not yet steady on a busy machine, so CI leaves them out).
-if [ "${WIZARD:-0}" != 1 ]; then
-    close_installed_game
-else
-    # The same, as a player meets it: the installer's and the uninstaller's
-    # windows are named for the game (the game's own is "Form1"); a box over the
-    # wizard asks to close the game, Retry (the default) or Cancel (Escape).
-    # shellcheck disable=SC2317 # called through harness_wait_for
-    windows_shown() { [ "$(xdotool search --onlyvisible --name Riflessi 2>/dev/null | wc -l)" -eq "$1" ]; }
-    # Presses KEY in the newest of those windows: the box when there is one.
-    press() { xdotool windowfocus --sync "$(xdotool search --onlyvisible --name Riflessi | sort -n | tail -1)" key "$1"; }
-    # Runs PROGRAM without /S in the background; its status goes to wizard.status.
-    start_wizard()
-    {
-        rm -f "$HARNESS_WORK/wizard.status"
-        (
-            status=0
-            wine "$1" >>"$HARNESS_WORK/wine.log" 2>&1 || status=$?
-            echo "$status" >"$HARNESS_WORK/wizard.status"
-        ) &
-        wizard_runner=$!
-    }
-    wizard_ended() { [ -s "$HARNESS_WORK/wizard.status" ]; }
-    # Starts PROGRAM, accepts its first page with Enter, and waits for the box.
-    wizard_to_box()
-    {
-        start_wizard "$1"
-        harness_wait_for 60 "the wizard of $1" windows_shown 1
-        press Return
-        harness_wait_for 30 "the box that asks to close the game" windows_shown 2
-    }
+# The same, as a player meets it, in the wizards. The installer's and the
+# uninstaller's windows are named for the game (the game's own is "Form1");
+# the box that asks to close the game is owned by the wizard, so Wine marks
+# its X window transient for the wizard's. Every step waits for the window it
+# acts on to be there and painted: keys sent earlier would be lost.
+# shellcheck disable=SC2317 # the functions below are called through harness_wait_for
 
-    wizard_to_box "$setup"
-    press Escape
-    harness_wait_for 30 "the installer to end after Cancel" wizard_ended
-    wait "$wizard_runner"
-    status=$(cat "$HARNESS_WORK/wizard.status")
-    [ "$status" -eq "$game_running_status" ] \
-        || harness_fail "the installer, cancelled with the game running, ended with status $status, not $game_running_status"
-    expect_unchanged "the installer cancelled"
-    echo "installer with the game running, Cancel: status $status, nothing changed"
-
-    # The uninstaller's wizard comes from its copy; its first process has ended.
-    wizard_to_box "$app/uninstall.exe"
-    press Escape
-    harness_wait_for 90 "the uninstaller's copy to end after Cancel" uninstaller_copy_ended
-    harness_wait_for 10 "the uninstaller's windows to close" windows_shown 0
-    wait "$wizard_runner"
-    expect_unchanged "the uninstaller cancelled"
-    echo "uninstaller with the game running, Cancel: nothing changed"
-
-    # Retry while the game still runs asks again; once it is closed, the install
-    # goes on.
-    wizard_to_box "$setup"
-    press Return
-    # The box closes on Retry and comes back while the game still runs.
-    sleep 2
-    harness_wait_for 30 "the box to ask again after Retry" windows_shown 2
-    ! wizard_ended || harness_fail "Retry with the game still running did not ask again"
-    expect_unchanged "Retry with the game still running"
-    harness_game_running || harness_fail "the game ended while the installer ran"
-    close_installed_game
-    # The install writes the shortcut, then the key: their return marks its end.
-    rm "$shortcut"
-    press Return
-    harness_wait_for 60 "the install to write the shortcut" test -f "$shortcut"
-    harness_wait_for 30 "the install to write the key" key_value EstimatedSize
-    # The last page offers to start the game, ticked and in focus: untick it,
-    # then Finish.
-    sleep 2
-    press space
-    press Return
-    harness_wait_for 30 "the installer to end after Finish" wizard_ended
-    # A game started from the last page would show its window within seconds.
-    for _ in $(seq 50); do
-        ! xdotool search --onlyvisible --name '^Form1$' >/dev/null 2>&1 \
-            || harness_fail "the last page started the game: its box was not unticked"
-        sleep 0.1
+# Prints the ids of the visible windows named for the game, oldest first.
+named_windows() { xdotool search --onlyvisible --name Riflessi 2>/dev/null | sort -n; }
+# Whether window W is a box over another window.
+is_box() { xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id'; }
+# Whether window W is visible.
+is_shown() { named_windows | grep -qx "$1"; }
+# Finds the wizard: a window named for the game and not a box. Sets WIZARD_WINDOW.
+find_wizard()
+{
+    local w
+    for w in $(named_windows); do
+        is_box "$w" || { WIZARD_WINDOW=$w; return 0; }
     done
-    wait "$wizard_runner"
-    status=$(cat "$HARNESS_WORK/wizard.status")
-    [ "$status" -eq 0 ] || harness_fail "the installer, after Retry with the game closed, ended with status $status"
-    wineserver --wait
-    expect_installed "$programs"
-    echo "installer with the game running, Retry after closing it: installed"
-fi
+    return 1
+}
+# Finds a box other than the window OLD (none when empty). Sets BOX_WINDOW.
+find_new_box()
+{
+    local w
+    for w in $(named_windows); do
+        [ "$w" != "${1:-}" ] && is_box "$w" && { BOX_WINDOW=$w; return 0; }
+    done
+    return 1
+}
+# Prints window W's client area as a geometry for import's -crop.
+# shellcheck disable=SC2034 # xdotool sets every field; WINDOW and SCREEN go unused
+window_crop()
+{
+    local WINDOW X Y WIDTH HEIGHT SCREEN
+    eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)" || return 1
+    echo "${WIDTH}x${HEIGHT}+${X}+${Y}"
+}
+# Prints the colour (RRGGBB) at each x,y of window W's client area, one a line.
+window_pixels()
+{
+    local crop format='' point
+    crop=$(window_crop "$1") || return 1
+    shift
+    for point in "$@"; do
+        format+="%[hex:p{${point%,*},${point#*,}}]\n"
+    done
+    import -window root -crop "$crop" +repage -depth 8 -format "$format" info:
+}
+# Whether window W is painted and settled: its corner is not the black root
+# and two grabs 0.1 s apart are alike.
+window_painted()
+{
+    local crop first second
+    crop=$(window_crop "$1") || return 1
+    [ "$(window_pixels "$1" 2,2)" != 000000 ] || return 1
+    first=$(import -window root -crop "$crop" +repage -format '%#' info:) || return 1
+    sleep 0.1
+    second=$(import -window root -crop "$crop" +repage -format '%#' info:) || return 1
+    [ "$first" = "$second" ]
+}
+# Whether no window named for the game is shown; whether window W is gone.
+no_named_windows() { [ -z "$(named_windows)" ]; }
+window_gone() { ! is_shown "$1"; }
+# Presses KEY in window W.
+press() { xdotool windowfocus --sync "$1" key "$2"; }
+# Runs PROGRAM without /S in the background; its status goes to wizard.status.
+start_wizard()
+{
+    rm -f "$HARNESS_WORK/wizard.status"
+    (
+        status=0
+        wine "$1" >>"$HARNESS_WORK/wine.log" 2>&1 || status=$?
+        echo "$status" >"$HARNESS_WORK/wizard.status"
+    ) &
+    wizard_runner=$!
+}
+wizard_ended() { [ -s "$HARNESS_WORK/wizard.status" ]; }
+# Starts PROGRAM, accepts its first page (the folder, or the uninstaller's
+# confirmation) with Enter, and waits for the box: sets WIZARD_WINDOW and
+# BOX_WINDOW.
+wizard_to_box()
+{
+    start_wizard "$1"
+    harness_wait_for 60 "the wizard of $1" find_wizard
+    harness_wait_for 30 "the first page of $1 to be painted" window_painted "$WIZARD_WINDOW"
+    press "$WIZARD_WINDOW" Return
+    harness_wait_for 60 "the box that asks to close the game, over the wizard of $1" find_new_box ""
+    harness_wait_for 30 "the box to be painted" window_painted "$BOX_WINDOW"
+}
 
-# --- 5. Another folder (with WIZARD=1 only: the silent install of A into
-# another folder did not end under Wine in its last runs; not yet diagnosed)
-if [ "${WIZARD:-0}" = 1 ]; then
-    # /D must come last and unquoted.
-    install_silently "$setup_a" "/D=$other"
-    expect_value InstallLocation "$other"
-    [ ! -e "$app" ] || { find "$app" >&2; harness_fail "installing into $other left the install in $programs"; }
-    install_silently "$setup" "/D=$programs"
-    expect_installed "$programs"
-    # C:\Giochi stays: the player chose it, the installer only made what is in it.
-    [ ! -e "$(unix_path "$other")" ] || { find "$(unix_path "$other")" >&2; harness_fail "installing into $programs left the install in $other"; }
-    echo "installed into another folder and back: no copy left behind"
-fi
+wizard_to_box "$setup"
+press "$BOX_WINDOW" Escape
+harness_wait_for 60 "the installer to end after Cancel" wizard_ended
+wait "$wizard_runner"
+status=$(cat "$HARNESS_WORK/wizard.status")
+[ "$status" -eq "$game_running_status" ] \
+    || harness_fail "the installer, cancelled with the game running, ended with status $status, not $game_running_status"
+harness_wait_for 30 "the installer's windows to close" no_named_windows
+expect_unchanged "the installer cancelled"
+echo "installer with the game running, Cancel: status $status, nothing changed"
+
+# The uninstaller's wizard comes from its copy; its first process has ended.
+wizard_to_box "$app/uninstall.exe"
+press "$BOX_WINDOW" Escape
+harness_wait_for 90 "the uninstaller's copy to end after Cancel" uninstaller_copy_ended
+harness_wait_for 30 "the uninstaller's windows to close" no_named_windows
+wait "$wizard_runner"
+expect_unchanged "the uninstaller cancelled"
+echo "uninstaller with the game running, Cancel: nothing changed"
+
+# Retry while the game still runs asks again, in a new box; once the game is
+# closed, the install goes on.
+wizard_to_box "$setup"
+first_box=$BOX_WINDOW
+press "$first_box" Return
+harness_wait_for 60 "the box to ask again after Retry" find_new_box "$first_box"
+harness_wait_for 30 "the first box to close after Retry" window_gone "$first_box"
+harness_wait_for 30 "the new box to be painted" window_painted "$BOX_WINDOW"
+! wizard_ended || harness_fail "Retry with the game still running ended the installer"
+expect_unchanged "Retry with the game still running"
+harness_game_running || harness_fail "the game ended while the installer ran"
+# The player closes the game, as from the taskbar: Wine's taskkill, without
+# /F, posts WM_CLOSE to its window. Alt+F4 would not reach it: without a
+# window manager, Wine keeps the keyboard on the installer's windows. Nor can
+# this wait for every Wine process: the installer is still running.
+wine taskkill /im riflessi.exe >>"$HARNESS_WORK/wine.log" 2>&1 \
+    || harness_fail "taskkill could not ask the game to close"
+harness_wait_game_exit 30
+[ "$HARNESS_GAME_STATUS" -eq 0 ] || harness_fail "the game ended with status $HARNESS_GAME_STATUS when asked to close"
+win_expect_quiet "the installed game"
+rm "$shortcut"
+press "$BOX_WINDOW" Return
+harness_wait_for 30 "the box to close after Retry with the game closed" window_gone "$BOX_WINDOW"
+# The install writes the shortcut, then the key: their return marks its end.
+harness_wait_for 120 "the install to write the shortcut" test -f "$shortcut"
+harness_wait_for 60 "the install to write the key" eval 'key_value EstimatedSize >/dev/null'
+# The last page, white where the others are grey beside the picture,
+# offers to start the game, ticked and in focus: untick it, then Finish.
+finish_page() { [ "$(window_pixels "$WIZARD_WINDOW" "$finish_probe")" = FFFFFF ] && window_painted "$WIZARD_WINDOW"; }
+finish_probe=300,150
+harness_wait_for 60 "the wizard's last page" finish_page
+press "$WIZARD_WINDOW" space
+press "$WIZARD_WINDOW" Return
+harness_wait_for 60 "the installer to end after Finish" wizard_ended
+# A game started from the last page would show its window within seconds.
+for _ in $(seq 50); do
+    ! xdotool search --onlyvisible --name '^Form1$' >/dev/null 2>&1 \
+        || harness_fail "the last page started the game: its box was not unticked"
+    sleep 0.1
+done
+wait "$wizard_runner"
+status=$(cat "$HARNESS_WORK/wizard.status")
+[ "$status" -eq 0 ] || harness_fail "the installer, after Retry with the game closed, ended with status $status"
+wineserver --wait
+expect_installed "$programs"
+echo "installer with the game running, Retry after closing it: installed"
+
+# --- 5. Another folder ---------------------------------------------------------
+# /D= comes last, unquoted (install_silently puts /S first).
+install_silently "$setup_a" "/D=$other"
+expect_value InstallLocation "$other"
+[ ! -e "$app" ] || { find "$app" >&2; harness_fail "installing into $other left the install in $programs"; }
+install_silently "$setup" "/D=$programs"
+expect_installed "$programs"
+# C:\Giochi stays: the player chose it, the installer only made what is in it.
+[ ! -e "$(unix_path "$other")" ] || { find "$(unix_path "$other")" >&2; harness_fail "installing into $programs left the install in $other"; }
+echo "installed into another folder and back: no copy left behind"
 
 # --- 6. Uninstall after the upgrades ----------------------------------------
 uninstall_quietly wait-all
 expect_nothing_left
 echo "uninstalled after the upgrades: nothing left"
 
-echo "installer checked: install, play, uninstall; upgrade; repair; game running; uninstall after the upgrades"
+echo "installer checked: install, play, uninstall; upgrade; repair; game running, silent and in the wizards; another folder; uninstall after the upgrades"
