@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include <QImage>
 #include <QRect>
 #include <QtGlobal>
 
@@ -34,5 +35,13 @@ int lineWidth(qreal scale);
 // (0, 0) is the widget's first device pixel, and the result is the widget's
 // device rectangle from there, by the rule above.
 QRect toDevicePixels(QPainter &painter, const QSize &size);
+
+// `image`, a widget drawn whole at the scale (round(width * s) by
+// round(height * s) pixels), brought to `size`, the widget's device
+// rectangle by the rule, which may be a pixel wider or narrower or taller or
+// shorter: its edges stay at the image's edges, and a column (row) next to
+// one just like it is repeated or dropped, the first such going in from the
+// right (bottom) edge. The result is one device pixel to each of its pixels.
+QImage fitted(const QImage &image, const QSize &size);
 
 } // namespace DevicePixels
