@@ -164,21 +164,19 @@ void CommandButton::paintStyleFace(QPaintEvent *event)
     // is drawn whole here and brought to the clip's edges.
     QStyleOptionButton option;
     initStyleOption(&option);
-    const QRect device = DevicePixels::toDevicePixels(painter, size());
+    QPointF offset;
+    const QRect device = DevicePixels::toDevicePixels(painter, size(), &offset);
     const ButtonFace::Look look{
         Qt::transparent, device.size(),     scale,       text(),    font(), palette().cacheKey(),
         style(),         int(option.state), isDefault(), hasFocus()};
     painter.drawPixmap(0, 0, face_.pixmap(look, [&](QPainter &facePainter) {
-        QImage drawn(size() * scale, QImage::Format_ARGB32_Premultiplied);
-        drawn.setDevicePixelRatio(scale);
-        drawn.fill(Qt::transparent);
-        {
-            QPainter drawnPainter(&drawn);
-            drawnPainter.setFont(font());
-            drawnPainter.setPen(palette().color(foregroundRole()));
-            drawnPainter.setBackground(palette().brush(backgroundRole()));
-            style()->drawControl(QStyle::CE_PushButton, &option, &drawnPainter, this);
-        }
+        const QImage drawn
+            = DevicePixels::drawnWhole(size(), scale, offset, [&](QPainter &drawnPainter) {
+                  drawnPainter.setFont(font());
+                  drawnPainter.setPen(palette().color(foregroundRole()));
+                  drawnPainter.setBackground(palette().brush(backgroundRole()));
+                  style()->drawControl(QStyle::CE_PushButton, &option, &drawnPainter, this);
+              });
         facePainter.setCompositionMode(QPainter::CompositionMode_Source);
         facePainter.drawImage(0, 0, DevicePixels::fitted(drawn, look.size));
     }));

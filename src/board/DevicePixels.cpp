@@ -6,7 +6,6 @@
 
 #include <QPainter>
 
-#include <array>
 #include <cmath>
 
 namespace DevicePixels {
@@ -34,7 +33,7 @@ int lineWidth(qreal scale)
     return qMax(1, qRound(heldScale(scale)));
 }
 
-QRect toDevicePixels(QPainter &painter, const QSize &size)
+QRect toDevicePixels(QPainter &painter, const QSize &size, QPointF *offset)
 {
     // The widget's origin in the window's device pixels is a fraction where
     // its place times the scale is one; Qt clips the widget to the rounded
@@ -47,6 +46,8 @@ QRect toDevicePixels(QPainter &painter, const QSize &size)
     const int top = qRound(origin.y());
     const int right = qRound(origin.x() + size.width() * scale);
     const int bottom = qRound(origin.y() + size.height() * scale);
+    if (offset)
+        *offset = origin - QPointF(left, top);
     painter.setWorldTransform(QTransform::fromTranslate(left, top) * toDevice.inverted());
     return QRect(0, 0, right - left, bottom - top);
 }
@@ -74,21 +75,29 @@ int seam(const QImage &image, bool columns)
     return length / 2;
 }
 
-struct Span
+// Draws the columns (rows, when `columns` is false) of `source` onto
+// `painter` as `wanted` of them: the part from `seamAt` on goes to the far
+// edge, the part before it stays, and the column before `seamAt` fills the
+// columns between or the columns before it give way.
+void drawSpans(QPainter &painter, const QImage &source, int wanted, int seamAt, bool columns,
+               int otherFrom, int otherTo, int otherLength)
 {
-    int from; // in the image
-    int to;   // in the result
-    int length;
-};
-
-// How the image's columns (rows) of `length` go to `wanted`: two spans.
-std::array<Span, 2> spans(int length, int wanted, int seamAt)
-{
-    if (wanted == length + 1) // seamAt twice
-        return {{{0, 0, seamAt + 1}, {seamAt, seamAt + 1, length - seamAt}}};
-    if (wanted == length - 1) // seamAt left out
-        return {{{0, 0, seamAt}, {seamAt + 1, seamAt, length - seamAt - 1}}};
-    return {{{0, 0, qMin(length, wanted)}, {0, 0, 0}}};
+    const int length = columns ? source.width() : source.height();
+    const int tail = length - seamAt;
+    const int head = qMax(0, qMin(seamAt, wanted - tail));
+    const auto copy = [&](int from, int to, int count, int sourceCount) {
+        if (count <= 0 || sourceCount <= 0)
+            return;
+        if (columns)
+            painter.drawImage(QRect(to, otherTo, count, otherLength), source,
+                              QRect(from, otherFrom, sourceCount, otherLength));
+        else
+            painter.drawImage(QRect(otherTo, to, otherLength, count), source,
+                              QRect(otherFrom, from, otherLength, sourceCount));
+    };
+    copy(0, 0, head, head);
+    copy(qMax(0, seamAt - 1), head, wanted - tail - head, 1);
+    copy(seamAt, wanted - tail, tail, tail);
 }
 
 } // namespace
@@ -99,17 +108,47 @@ QImage fitted(const QImage &image, const QSize &size)
     source.setDevicePixelRatio(1);
     if (source.size() == size)
         return source;
+    // Columns first, into an image as tall as the source; then its rows.
+    QImage across(size.width(), source.height(), QImage::Format_ARGB32_Premultiplied);
+    across.fill(Qt::transparent);
+    {
+        QPainter painter(&across);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        drawSpans(painter, source, size.width(), seam(source, true), true, 0, 0, source.height());
+    }
     QImage result(size, QImage::Format_ARGB32_Premultiplied);
     result.fill(Qt::transparent);
-    const auto xs = spans(source.width(), size.width(), seam(source, true));
-    const auto ys = spans(source.height(), size.height(), seam(source, false));
     QPainter painter(&result);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const Span &x : xs)
-        for (const Span &y : ys)
-            if (x.length > 0 && y.length > 0)
-                painter.drawImage(QRect(x.to, y.to, x.length, y.length), source,
-                                  QRect(x.from, y.from, x.length, y.length));
+    drawSpans(painter, across, size.height(), seam(across, false), false, 0, 0, size.width());
+    return result;
+}
+
+QImage drawnWhole(const QSize &size, qreal scale, const QPointF &offset,
+                  const std::function<void(QPainter &)> &draw)
+{
+    // A style may draw its far line a fraction past the rounded size: the
+    // image has a column and a row more, kept only where something fell.
+    QImage drawn(size * scale + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+    drawn.setDevicePixelRatio(scale);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter painter(&drawn);
+        painter.translate(offset / scale);
+        draw(painter);
+    }
+    const auto empty = [&](bool column) {
+        const int last = column ? drawn.width() - 1 : drawn.height() - 1;
+        const int across = column ? drawn.height() : drawn.width();
+        for (int i = 0; i < across; ++i)
+            if (qAlpha(column ? drawn.pixel(last, i) : drawn.pixel(i, last)) != 0)
+                return false;
+        return true;
+    };
+    const QSize kept(drawn.width() - (empty(true) ? 1 : 0),
+                     drawn.height() - (empty(false) ? 1 : 0));
+    QImage result = drawn.copy(QRect(QPoint(0, 0), kept));
+    result.setDevicePixelRatio(scale);
     return result;
 }
 

@@ -7,6 +7,7 @@
 
 #include "board/DevicePixels.h"
 
+#include <QPainter>
 #include <QTest>
 
 // Run with QT_SCALE_FACTOR=2: every control is twice as large and as far from
@@ -23,6 +24,7 @@ private slots:
     void lineWidth();
     void fittedKeepsTheEdges_data();
     void fittedKeepsTheEdges();
+    void drawnWholeKeepsWhatFallsPast();
 };
 
 // A control's rectangle in client pixels at a scale: each edge rounded on its
@@ -148,6 +150,23 @@ void ScaleTest::fittedKeepsTheEdges()
     }
     QCOMPARE(result.pixel(9, 4), face);
     QCOMPARE(result.pixel(4, 7), face);
+}
+
+// A style's box drawn at 110 %: 81 client pixels are 89 device pixels, but
+// a line along the far edge falls on the 90th; the image keeps it, and keeps
+// no empty 90th row or column when nothing falls there.
+void ScaleTest::drawnWholeKeepsWhatFallsPast()
+{
+    const QSize size(81, 81);
+    const QImage inside = DevicePixels::drawnWhole(size, 1.1, QPointF(), [](QPainter &painter) {
+        painter.fillRect(QRectF(0, 0, 80, 80), Qt::black);
+    });
+    QCOMPARE(inside.size(), QSize(89, 89));
+    const QImage past = DevicePixels::drawnWhole(size, 1.1, QPointF(), [](QPainter &painter) {
+        painter.fillRect(QRectF(0, 80.5, 40, 1), Qt::black);
+    });
+    QCOMPARE(past.size(), QSize(89, 90));
+    QVERIFY(qAlpha(past.pixel(10, 89)) > 0);
 }
 
 void ScaleTest::boardDoublesAtScaleTwo()

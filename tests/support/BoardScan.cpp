@@ -354,7 +354,9 @@ int scanBoard(Scan &scan, bool litWanted)
             int x = r.left() + 1;
             while (x < far && onLine(x))
                 ++x;
-            if (x < far && x > r.left() + 2) {
+            // Fusion's line starts at a rounded corner a pixel or two long;
+            // the Windows style's runs a few pixels before the title.
+            if (x - r.left() > scan.px(5) && x - r.left() <= scan.px(16)) {
                 gapLeft = x;
                 for (int run = 0; x < far; ++x) {
                     run = onLine(x) ? run + 1 : 0;
