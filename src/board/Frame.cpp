@@ -4,7 +4,6 @@
 
 #include "board/Frame.h"
 
-#include "board/DevicePixels.h"
 #include "board/Form.h"
 
 #include <QPainter>
@@ -38,11 +37,6 @@ std::optional<Frame::Look> Frame::currentLook() const
 
 void Frame::paintEvent(QPaintEvent *event)
 {
-    const qreal scale = devicePixelRatioF();
-    if (scale != qRound(scale)) {
-        paintInDevicePixels(scale);
-        return;
-    }
     const std::optional<Look> look = rendering_ ? std::nullopt : currentLook();
     if (look && kept_ == look) {
         QPainter(this).drawPixmap(0, 0, pixmap_);
@@ -71,36 +65,4 @@ void Frame::keepLook()
     render(&pixmap_, QPoint(), QRegion(), {});
     rendering_ = false;
     kept_ = look;
-}
-
-void Frame::paintInDevicePixels(qreal scale)
-{
-    // At a fractional scale the style draws the box from the widget's
-    // fractional origin, and its bottom or right line can fall past the edge
-    // Qt clips the frame to: the box is drawn whole and brought to the
-    // clip's edges, and kept as such, in device pixels.
-    QPainter painter(this);
-    QPointF offset;
-    const QRect device = DevicePixels::toDevicePixels(painter, size(), &offset);
-    const std::optional<Look> look = currentLook();
-    if (!look || kept_ != look || pixmap_.size() != device.size()
-        || pixmap_.devicePixelRatio() != 1) {
-        QStyleOptionGroupBox option;
-        initStyleOption(&option);
-        const QImage box = DevicePixels::fitted(
-            DevicePixels::drawnWhole(
-                size(), scale, offset,
-                [&](QPainter &boxPainter) {
-                    boxPainter.setFont(font());
-                    boxPainter.setPen(palette().color(foregroundRole()));
-                    boxPainter.setBackground(palette().brush(backgroundRole()));
-                    style()->drawComplexControl(QStyle::CC_GroupBox, &option, &boxPainter, this);
-                }),
-            device.size());
-        pixmap_ = QPixmap(device.size());
-        pixmap_.fill(look ? look->backdrop : QColor(Qt::transparent));
-        QPainter(&pixmap_).drawImage(0, 0, box);
-        kept_ = look;
-    }
-    painter.drawPixmap(0, 0, pixmap_);
 }

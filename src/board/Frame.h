@@ -24,8 +24,7 @@ class QStyle;
 // It keeps them only where what lies behind it is one known colour: directly
 // on a Form, which paints nothing but its background. The copy is made by
 // Qt's own rendering of the widget, after the first paint of a look, so its
-// pixels are those of the box drawn on the window. At a fractional scale the
-// box is drawn in device pixels instead, out to the edges Qt clips it to.
+// pixels are those of the box drawn on the window.
 class Frame : public QGroupBox
 {
     Q_OBJECT
@@ -58,7 +57,6 @@ private:
     // The look now; nothing when what lies behind the frame is not known.
     std::optional<Look> currentLook() const;
     void keepLook();
-    void paintInDevicePixels(qreal scale);
 
     std::optional<Look> kept_;
     QPixmap pixmap_;
