@@ -14,8 +14,9 @@ const QPixmap &ButtonFace::pixmap(const Look &look, const std::function<void(QPa
             return entries_[i].pixmap;
         }
     }
-    // Replaces the face not used last. The face covers every pixel, so the
-    // pixmap needs no alpha channel and is copied, not blended, onto the screen.
+    // Replaces the face not used last. A face of its own colour covers every
+    // pixel, so the pixmap needs no alpha channel and is copied, not blended,
+    // onto the screen; a transparent one (the style's) keeps what is behind.
     lastUsed_ = 1 - lastUsed_;
     Entry &entry = entries_[lastUsed_];
     entry.look = look;

@@ -82,7 +82,7 @@ void CommandButton::updateOpacity()
 void CommandButton::paintEvent(QPaintEvent *event)
 {
     if (!graphical_ || !isRgbColor(backColor_)) {
-        QPushButton::paintEvent(event);
+        paintStyleFace(event);
         return;
     }
 
@@ -147,4 +147,37 @@ void CommandButton::drawFace(QPainter &painter, QStyleOptionButton &option, cons
         focus.backgroundColor = color;
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
+}
+
+void CommandButton::paintStyleFace(QPaintEvent *event)
+{
+    QPainter painter(this);
+    const qreal scale = painter.deviceTransform().m11();
+    if (scale == qRound(scale)) {
+        painter.end();
+        QPushButton::paintEvent(event);
+        return;
+    }
+    // At a fractional scale the style draws the button from the widget's
+    // fractional origin, at its rounded size: its bottom or right line can
+    // fall a pixel past the edge Qt clips the button to. The style's button
+    // is drawn whole here and brought to the clip's edges.
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    QPointF offset;
+    const QRect device = DevicePixels::toDevicePixels(painter, size(), &offset);
+    const ButtonFace::Look look{
+        Qt::transparent, device.size(),     scale,       text(),    font(), palette().cacheKey(),
+        style(),         int(option.state), isDefault(), hasFocus()};
+    painter.drawPixmap(0, 0, face_.pixmap(look, [&](QPainter &facePainter) {
+        const QImage drawn
+            = DevicePixels::drawnWhole(size(), scale, offset, [&](QPainter &drawnPainter) {
+                  drawnPainter.setFont(font());
+                  drawnPainter.setPen(palette().color(foregroundRole()));
+                  drawnPainter.setBackground(palette().brush(backgroundRole()));
+                  style()->drawControl(QStyle::CE_PushButton, &option, &drawnPainter, this);
+              });
+        facePainter.setCompositionMode(QPainter::CompositionMode_Source);
+        facePainter.drawImage(0, 0, DevicePixels::fitted(drawn, look.size));
+    }));
 }

@@ -31,6 +31,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void paintStyleFace(QPaintEvent *event);
     void describeColor();
     void updateOpacity();
     void drawFace(QPainter &painter, QStyleOptionButton &option, const QColor &color,

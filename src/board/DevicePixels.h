@@ -4,8 +4,12 @@
 
 #pragma once
 
+#include <QImage>
+#include <QPointF>
 #include <QRect>
 #include <QtGlobal>
+
+#include <functional>
 
 class QPainter;
 
@@ -33,6 +37,24 @@ int lineWidth(qreal scale);
 // Turns `painter`, open on a widget of `size`, to device pixels: on return
 // (0, 0) is the widget's first device pixel, and the result is the widget's
 // device rectangle from there, by the rule above.
-QRect toDevicePixels(QPainter &painter, const QSize &size);
+// `offset`, if given, gets where the widget's origin lies from that first
+// device pixel (a fraction of a pixel either way).
+QRect toDevicePixels(QPainter &painter, const QSize &size, QPointF *offset = nullptr);
+
+// `image`, a widget drawn whole at the scale (round(width * s) by
+// round(height * s) pixels), brought to `size`, the widget's device
+// rectangle by the rule, which may be a pixel wider or narrower or taller or
+// shorter: its edges stay at the image's edges, and a column (row) next to
+// one just like it is repeated or dropped, the first such going in from the
+// right (bottom) edge; more of them if the sizes differ by more. The result
+// is one device pixel to each of its pixels.
+QImage fitted(const QImage &image, const QSize &size);
+
+// What `draw` paints on a widget of `size` at the scale, its origin `offset`
+// device pixels from the image's first pixel as on the screen, as an image
+// of round(width * s) by round(height * s) device pixels, or a pixel more
+// where the drawing reaches past that.
+QImage drawnWhole(const QSize &size, qreal scale, const QPointF &offset,
+                  const std::function<void(QPainter &)> &draw);
 
 } // namespace DevicePixels

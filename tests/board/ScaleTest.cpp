@@ -7,6 +7,7 @@
 
 #include "board/DevicePixels.h"
 
+#include <QPainter>
 #include <QTest>
 
 // Run with QT_SCALE_FACTOR=2: every control is twice as large and as far from
@@ -21,6 +22,9 @@ private slots:
     void rectangleFollowsTheRule();
     void lineWidth_data();
     void lineWidth();
+    void fittedKeepsTheEdges_data();
+    void fittedKeepsTheEdges();
+    void drawnWholeKeepsWhatFallsPast();
 };
 
 // A control's rectangle in client pixels at a scale: each edge rounded on its
@@ -85,6 +89,84 @@ void ScaleTest::lineWidth()
     QFETCH(qreal, scale);
     QFETCH(int, width);
     QCOMPARE(DevicePixels::lineWidth(scale), width);
+}
+
+// A style's button drawn at its rounded size, brought to the clip's size a
+// pixel larger or smaller: its border stays on the result's edges, and a
+// line inside (a focus mark) is neither doubled nor lost.
+void ScaleTest::fittedKeepsTheEdges_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("as drawn") << QSize(12, 10);
+    QTest::newRow("a column more") << QSize(13, 10);
+    QTest::newRow("a column less") << QSize(11, 10);
+    QTest::newRow("a row more") << QSize(12, 11);
+    QTest::newRow("a row less, a column more") << QSize(13, 9);
+}
+
+void ScaleTest::fittedKeepsTheEdges()
+{
+    QFETCH(QSize, size);
+    const QRgb border = qRgb(0, 0, 0), face = qRgb(0xC0, 0xC0, 0xC0), mark = qRgb(0, 0, 0xFF);
+    // A 12x10 button: its border, then two columns (rows) of face, then a
+    // mark three pixels in from the border, then the face.
+    QImage drawn(12, 10, QImage::Format_ARGB32_Premultiplied);
+    drawn.setDevicePixelRatio(1.1);
+    drawn.fill(face);
+    for (int x = 0; x < 12; ++x) {
+        drawn.setPixel(x, 0, border);
+        drawn.setPixel(x, 9, border);
+    }
+    for (int y = 0; y < 10; ++y) {
+        drawn.setPixel(0, y, border);
+        drawn.setPixel(11, y, border);
+    }
+    for (int i = 3; i <= 8; ++i) {
+        drawn.setPixel(i, 3, mark);
+        drawn.setPixel(i, 6, mark);
+        drawn.setPixel(3, qMin(i, 6), mark);
+        drawn.setPixel(8, qMin(i, 6), mark);
+    }
+
+    const QImage result = DevicePixels::fitted(drawn, size);
+    QCOMPARE(result.size(), size);
+    QCOMPARE(result.devicePixelRatio(), 1.0);
+    const int right = size.width() - 1, bottom = size.height() - 1;
+    for (int x = 0; x <= right; ++x) {
+        QCOMPARE(result.pixel(x, 0), border);
+        QCOMPARE(result.pixel(x, bottom), border);
+    }
+    for (int y = 0; y <= bottom; ++y) {
+        QCOMPARE(result.pixel(0, y), border);
+        QCOMPARE(result.pixel(right, y), border);
+    }
+    // The mark whole and one pixel thick: the column or row repeated or
+    // left out lies between it and the border.
+    for (int i = 3; i <= 8; ++i) {
+        QCOMPARE(result.pixel(i, 3), mark);
+        QCOMPARE(result.pixel(i, 6), mark);
+        QCOMPARE(result.pixel(3, qMin(i, 6)), mark);
+        QCOMPARE(result.pixel(8, qMin(i, 6)), mark);
+    }
+    QCOMPARE(result.pixel(9, 4), face);
+    QCOMPARE(result.pixel(4, 7), face);
+}
+
+// A style's box drawn at 110 %: 81 client pixels are 89 device pixels, but
+// a line along the far edge falls on the 90th; the image keeps it, and keeps
+// no empty 90th row or column when nothing falls there.
+void ScaleTest::drawnWholeKeepsWhatFallsPast()
+{
+    const QSize size(81, 81);
+    const QImage inside = DevicePixels::drawnWhole(size, 1.1, QPointF(), [](QPainter &painter) {
+        painter.fillRect(QRectF(0, 0, 80, 80), Qt::black);
+    });
+    QCOMPARE(inside.size(), QSize(89, 89));
+    const QImage past = DevicePixels::drawnWhole(size, 1.1, QPointF(), [](QPainter &painter) {
+        painter.fillRect(QRectF(0, 80.5, 40, 1), Qt::black);
+    });
+    QCOMPARE(past.size(), QSize(89, 90));
+    QVERIFY(qAlpha(past.pixel(10, 89)) > 0);
 }
 
 void ScaleTest::boardDoublesAtScaleTwo()

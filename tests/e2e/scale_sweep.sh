@@ -19,8 +19,10 @@ source "$(dirname "$0")/lib.sh"
 [ -n "${BOARD_SCAN:-}" ] && [ -x "$BOARD_SCAN" ] || harness_fail "BOARD_SCAN is not an executable: ${BOARD_SCAN:-unset}"
 SWEEP_SCALES=${SWEEP_SCALES:-100 125 130 140 150 175 200 250 300}
 SWEEP_WAYS=${SWEEP_WAYS:-factor dpi}
-# Xft.dpi only rounds the same scales to whole dots per inch: fewer of them.
-SWEEP_DPI_SCALES=${SWEEP_DPI_SCALES:-125 130 140 150}
+# Xft.dpi only rounds the same scales to whole dots per inch: fewer of them;
+# 110 % (106 dpi) is where the style's own buttons ended a row short of their
+# clip (see ARCHITECTURE.md).
+SWEEP_DPI_SCALES=${SWEEP_DPI_SCALES:-110 125 130 140 150}
 # Playing to the verdict takes the longest: by default at the scales whose
 # counters and "Via" differ most from their rounded sizes, and the exact ties.
 SWEEP_VERDICT_SCALES=${SWEEP_VERDICT_SCALES:-130 140 150 250}

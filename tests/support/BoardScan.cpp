@@ -331,9 +331,50 @@ int scanBoard(Scan &scan, bool litWanted)
             int topLine = r.top();
             scan.side(r, 'T', scan.px(24), background, &topLine, FrameContrast);
             scan.setCovering({});
-            scan.caption(c.name + QStringLiteral(" title"),
-                         QRect(r.left(), r.top(), scan.px(60), qMax(2, topLine - r.top() - 1)),
-                         background);
+            // Where the top line has a gap (the Windows style runs it through
+            // the title's middle), the title is in the gap, clear of the
+            // frame's top edge; otherwise it is above the line.
+            // The line's row: the one near topLine whose first piece is longest.
+            const auto pieceLength = [&](int y) {
+                int x = r.left() + 1;
+                while (x < r.right() && differs(scan.at(x, y), background, FrameContrast))
+                    ++x;
+                return x;
+            };
+            int lineRow = topLine;
+            for (int y = topLine - 1; y <= topLine + 1; ++y)
+                if (pieceLength(y) > pieceLength(lineRow))
+                    lineRow = y;
+            const auto onLine
+                = [&](int x) { return differs(scan.at(x, lineRow), background, FrameContrast); };
+            // The line's first piece, then the gap up to where it goes on
+            // (a run of ink longer than a glyph's).
+            int gapLeft = -1, gapRight = -1;
+            const int far = r.left() + scan.px(120);
+            int x = r.left() + 1;
+            while (x < far && onLine(x))
+                ++x;
+            // Fusion's line starts at a rounded corner a pixel or two long;
+            // the Windows style's runs a few pixels before the title.
+            if (x - r.left() > scan.px(5) && x - r.left() <= scan.px(16)) {
+                gapLeft = x;
+                for (int run = 0; x < far; ++x) {
+                    run = onLine(x) ? run + 1 : 0;
+                    if (run >= scan.px(12)) {
+                        gapRight = x - run;
+                        break;
+                    }
+                }
+            }
+            if (gapLeft >= 0 && gapRight - gapLeft >= scan.px(20))
+                scan.caption(
+                    c.name + QStringLiteral(" title"),
+                    QRect(gapLeft, r.top(), gapRight - gapLeft + 1, 2 * (topLine - r.top()) + 2),
+                    background);
+            else
+                scan.caption(c.name + QStringLiteral(" title"),
+                             QRect(r.left(), r.top(), scan.px(60), qMax(2, topLine - r.top() - 1)),
+                             background);
             break;
         }
         case ControlKind::Label:
@@ -407,16 +448,20 @@ int scanFocus(const Scan &focused, const Scan &unfocused)
         const int step = which == 'L' || which == 'T' ? 1 : -1;
         const int from = vertical ? mark.top() : mark.left();
         const int to = vertical ? mark.bottom() + 1 : mark.right() + 1;
-        int found = 0;
-        for (int p = from; p < to; ++p) {
+        // A position counts where the mark is on it or beside it along the
+        // line: a dotted mark (the Windows style's) is whole too.
+        const auto marked = [&](int p) {
             for (int d = 0; d <= 1; ++d) {
                 const int x = vertical ? line + d * step : p, y = vertical ? p : line + d * step;
-                if (differs(focused.at(x, y), unfocused.at(x, y), 8)) {
-                    ++found;
-                    break;
-                }
+                if (differs(focused.at(x, y), unfocused.at(x, y), 8))
+                    return true;
             }
-        }
+            return false;
+        };
+        int found = 0;
+        for (int p = from; p < to; ++p)
+            if (marked(p) || (p > from && marked(p - 1)) || (p + 1 < to && marked(p + 1)))
+                ++found;
         const double c = double(found) / (to - from);
         if (c < Needed)
             fail(QStringLiteral("Check6: focus mark's %1 side found along %2 % of its length")
@@ -460,6 +505,32 @@ int scanBox(const Scan &scan)
 {
     const QRect all = scan.image().rect();
     const QRgb background = scan.at(2, 2);
+    // The Windows style sets the buttons on a band of their own colour
+    // below the text: each part is judged on its own background.
+    const QRgb tint = scan.at(2, all.bottom() - 2);
+    if (differs(tint, background, 4)) {
+        int split = all.bottom() - 2;
+        while (split > 0 && !differs(scan.at(2, split - 1), tint, 4))
+            --split;
+        const QImage upper = scan.image().copy(0, 0, all.width(), split - 1);
+        const QImage lower = scan.image().copy(0, split + 2, all.width(), all.height() - split - 2);
+        const QRect text = Scan(upper, 1).inkBox(upper.rect().adjusted(1, 1, -1, 0), background);
+        const Scan buttons(lower, 1);
+        const QRect button = buttons.inkBox(lower.rect().adjusted(1, 0, -1, -1), tint);
+        if (text.isEmpty() || text.left() <= 1 || text.top() <= 1 || text.right() >= all.right() - 1
+            || text.width() < scan.px(48) || text.height() < scan.px(16))
+            fail(QStringLiteral("message box: icon and text missing or cut (ink %1,%2 %3x%4)")
+                     .arg(text.x())
+                     .arg(text.y())
+                     .arg(text.width())
+                     .arg(text.height()));
+        if (button.isEmpty() || button.left() <= 1 || button.right() >= all.right() - 1
+            || button.bottom() >= lower.height() - 2)
+            fail(QStringLiteral("message box: OK button missing or cut"));
+        else
+            buttons.box(QStringLiteral("message box button"), button, 1, tint);
+        return failures ? 1 : 0;
+    }
     const QRect ink = scan.inkBox(all.adjusted(1, 1, -1, -1), background);
     if (ink.isEmpty()) {
         fail(QStringLiteral("message box: empty"));
