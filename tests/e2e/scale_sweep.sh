@@ -31,33 +31,8 @@ E2E_SCREEN=1600x1300x24
 e2e_begin
 e2e_start_x
 
-scale=1
-# Client point (at scale 1) to device pixels, by the rule: round(x * scale).
-dev() { awk -v x="$1" -v s="$scale" 'BEGIN { s = int(s * 65536) / 65536; v = x * s; printf "%d", (v - int(v) >= 0.5) ? int(v) + 1 : int(v) }'; }
-
-grab()
-{
-    local g
-    read -r -a g <<<"$E2E_GEOMETRY"
-    import -window root -crop "${g[2]}x${g[3]}+${g[0]}+${g[1]}" +repage "$1"
-}
-
-point_at()
-{
-    local g
-    read -r -a g <<<"$E2E_GEOMETRY"
-    xdotool mousemove --sync $((g[0] + $(dev "$1"))) $((g[1] + $(dev "$2")))
-}
-
-# The lane, 1 to 6, whose face is red in the grab, or nothing.
-lit_lane()
-{
-    local lane format=''
-    for lane in 1 2 3 4 5 6; do
-        format+="%[hex:p{$(dev "${BOARD_FACE_X[lane]}"),$(dev "${BOARD_FACE_Y[lane]}")}]\n"
-    done
-    convert "$1" -depth 8 -format "$format" info: | grep -nx "$BOARD_LIT" | head -n 1 | cut -d: -f1
-}
+# shellcheck source=sweep.sh
+source "$(dirname "$0")/sweep.sh"
 
 settled()
 {

@@ -1,0 +1,37 @@
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
+# What the scale sweeps share, on X11 and under Wine: client points to device
+# pixels by the rounding rule, a grab of the client area, the pointer on a
+# client point, and the lane whose face is lit. A sweep sets `scale` (the
+# device pixels per client point) before each start; E2E_GEOMETRY and the
+# BOARD_* points come from lib.sh.
+
+scale=1
+# Client point (at scale 1) to device pixels, by the rule: round(x * scale).
+dev() { awk -v x="$1" -v s="$scale" 'BEGIN { s = int(s * 65536) / 65536; v = x * s; printf "%d", (v - int(v) >= 0.5) ? int(v) + 1 : int(v) }'; }
+
+grab()
+{
+    local g
+    read -r -a g <<<"$E2E_GEOMETRY"
+    import -window root -crop "${g[2]}x${g[3]}+${g[0]}+${g[1]}" +repage "$1"
+}
+
+point_at()
+{
+    local g
+    read -r -a g <<<"$E2E_GEOMETRY"
+    xdotool mousemove --sync $((g[0] + $(dev "$1"))) $((g[1] + $(dev "$2")))
+}
+
+# The lane, 1 to 6, whose face is red in the grab, or nothing.
+lit_lane()
+{
+    local lane format=''
+    for lane in 1 2 3 4 5 6; do
+        format+="%[hex:p{$(dev "${BOARD_FACE_X[lane]}"),$(dev "${BOARD_FACE_Y[lane]}")}]\n"
+    done
+    convert "$1" -depth 8 -format "$format" info: | grep -nx "$BOARD_LIT" | head -n 1 | cut -d: -f1
+}
