@@ -31,9 +31,11 @@ e2e_begin()
     trap 'HARNESS_FAILED=1; exit 130' INT TERM HUP
 }
 
+# e2e_cleanup [STATUS]: as an EXIT trap, the script's status is $?; a caller
+# that did its own cleaning first passes it on.
 e2e_cleanup()
 {
-    local status=$?
+    local status=${1:-$?}
     [ "$status" -ne 0 ] && HARNESS_FAILED=1
     if [ "$HARNESS_FAILED" -ne 0 ] && [ -n "${DISPLAY:-}" ] && [ -n "$E2E_XVFB_PID" ]; then
         import -window root "$HARNESS_WORK/failure.png" 2>/dev/null || true

@@ -46,17 +46,17 @@ win_work()
     trap 'HARNESS_FAILED=1; exit 130' INT TERM HUP
 }
 
+# win_cleanup [STATUS]: as e2e_cleanup.
 win_cleanup()
 {
-    local status=$?
+    local status=${1:-$?}
     # The game first, then the prefix's server and its services.
     harness_stop_game
     if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
         wineserver --kill 2>/dev/null || true
         wineserver --wait 2>/dev/null || true
     fi
-    (exit "$status")
-    e2e_cleanup
+    e2e_cleanup "$status"
 }
 
 # A private X server, and a new Wine prefix on it. Extra arguments are

@@ -27,7 +27,7 @@ win_work signing
 work=$HARNESS_WORK
 tsa_pid=
 stop_tsa() { [ -z "$tsa_pid" ] || { kill "$tsa_pid" 2>/dev/null || true; wait "$tsa_pid" 2>/dev/null || true; }; }
-trap 'status=$?; stop_tsa; (exit "$status"); win_cleanup' EXIT
+trap 'status=$?; stop_tsa; win_cleanup "$status"' EXIT
 
 # --- Throwaway certificates ------------------------------------------------
 # make_root NAME: a self-signed root, NAME.pem and NAME.key.
