@@ -35,3 +35,27 @@ lit_lane()
     done
     convert "$1" -depth 8 -format "$format" info: | grep -nx "$BOARD_LIT" | head -n 1 | cut -d: -f1
 }
+
+# The verdict box WINDOW, once it has settled, grabbed into FILE.
+box_settled() { local a b; a=$(import -window "$1" -format '%#' info:) && sleep 0.15 && b=$(import -window "$1" -format '%#' info:) && [ "$a" = "$b" ]; }
+grab_box()
+{
+    local WINDOW X Y WIDTH HEIGHT SCREEN
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    harness_wait_for 10 "the verdict box to settle" box_settled "$1"
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$2"
+}
+
+# The verdict of one scale from the scanner's PROBLEMS: "whole", or what was
+# wrong on one line, with the grabs in OUT kept as KEPT.
+sweep_verdict()
+{
+    local problems
+    problems=$(grep -v '^$' <<<"$1" || true)
+    if [ -z "$problems" ]; then
+        echo whole
+    else
+        paste -sd ';' - <<<"$problems"
+        cp -r "$2" "$3" 2>/dev/null || true
+    fi
+}

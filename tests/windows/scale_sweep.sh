@@ -101,23 +101,13 @@ sweep_one()
         xdotool click 1
         find_box() { box=$(xdotool search --onlyvisible --name 'RITIRATIII' 2>/dev/null | head -n 1) && [ -n "$box" ]; }
         harness_wait_for 30 "the verdict box" find_box
-        local WINDOW X Y WIDTH HEIGHT SCREEN
-        eval "$(xdotool getwindowgeometry --shell "$box")"
-        box_settled() { local a b; a=$(import -window "$box" -format '%#' info:) && sleep 0.15 && b=$(import -window "$box" -format '%#' info:) && [ "$a" = "$b" ]; }
-        harness_wait_for 10 "the verdict box to settle" box_settled
-        import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/verdict.png"
+        grab_box "$box" "$out/verdict.png"
         problems+=$(scan box "$out/verdict.png" | sed "s/^FAIL /verdict: /")$'\n'
         harness_stop_game
         harness_log "$dpi dpi: all in $((($(harness_now_ms) - begun) / 1000)) s"
     fi
 
-    problems=$(grep -v '^$' <<<"$problems" || true)
-    if [ -z "$problems" ]; then
-        echo whole
-    else
-        paste -sd ';' - <<<"$problems"
-        cp -r "$out" "$HARNESS_WORK/kept-$dpi" 2>/dev/null || true
-    fi
+    sweep_verdict "$problems" "$out" "$HARNESS_WORK/kept-$dpi"
 }
 
 started=$(harness_now_ms)
