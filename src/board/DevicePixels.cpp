@@ -52,6 +52,15 @@ QRect toDevicePixels(QPainter &painter, const QSize &size, QPointF *offset)
     return QRect(0, 0, right - left, bottom - top);
 }
 
+QRect inWidget(const QRect &logical, qreal scale, const QPointF &offset)
+{
+    const auto at = [&](qreal from, int logicalEdge) { return qRound(from + logicalEdge * scale); };
+    const int left = at(offset.x(), logical.left());
+    const int top = at(offset.y(), logical.top());
+    return QRect(left, top, at(offset.x(), logical.left() + logical.width()) - left,
+                 at(offset.y(), logical.top() + logical.height()) - top);
+}
+
 namespace {
 
 // The first column (or row) `c`, going in from the far edge, that is the same

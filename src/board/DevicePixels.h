@@ -41,6 +41,11 @@ int lineWidth(qreal scale);
 // device pixel (a fraction of a pixel either way).
 QRect toDevicePixels(QPainter &painter, const QSize &size, QPointF *offset = nullptr);
 
+// A rectangle of the widget's client pixels in its device pixels, counted
+// from the widget's first device pixel, `offset` as toDevicePixels() gives
+// it: each edge where the rule puts it in the window.
+QRect inWidget(const QRect &logical, qreal scale, const QPointF &offset);
+
 // `image`, a widget drawn whole at the scale (round(width * s) by
 // round(height * s) pixels), brought to `size`, the widget's device
 // rectangle by the rule, which may be a pixel wider or narrower or taller or

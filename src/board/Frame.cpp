@@ -4,11 +4,53 @@
 
 #include "board/Frame.h"
 
+#include "board/DevicePixels.h"
 #include "board/Form.h"
 
+#include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QStyleOptionGroupBox>
+#include <QStylePainter>
 #include <QTimer>
+#include <qdrawutil.h>
+
+namespace {
+
+QStyleOptionFrame frameOption(const QStyleOptionGroupBox &groupBox)
+{
+    QStyleOptionFrame frame;
+    frame.QStyleOption::operator=(groupBox);
+    frame.features = groupBox.features;
+    frame.lineWidth = groupBox.lineWidth;
+    frame.midLineWidth = groupBox.midLineWidth;
+    return frame;
+}
+
+// Whether the style draws a group box's frame as Qt's sunken shaded
+// rectangle, as the Windows style does (and the Windows Vista style when no
+// theme is active): the two are drawn once on a small image and compared.
+bool drawsShadedRectangle(const QStyle *style, const QStyleOptionGroupBox &groupBox,
+                          const QWidget *widget)
+{
+    QStyleOptionFrame frame = frameOption(groupBox);
+    frame.rect = QRect(0, 0, 16, 16);
+    QImage byStyle(frame.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    byStyle.fill(Qt::transparent);
+    QImage shaded = byStyle;
+    {
+        QPainter painter(&byStyle);
+        style->drawPrimitive(QStyle::PE_FrameGroupBox, &frame, &painter, widget);
+    }
+    {
+        QPainter painter(&shaded);
+        qDrawShadeRect(&painter, frame.rect, frame.palette, true, frame.lineWidth,
+                       frame.midLineWidth);
+    }
+    return byStyle == shaded;
+}
+
+} // namespace
 
 Frame::Frame(QWidget *parent) : QGroupBox(parent) {}
 
@@ -35,20 +77,76 @@ std::optional<Frame::Look> Frame::currentLook() const
                 int(option.features)};
 }
 
-void Frame::paintEvent(QPaintEvent *event)
+void Frame::paintEvent(QPaintEvent *)
 {
     const std::optional<Look> look = rendering_ ? std::nullopt : currentLook();
     if (look && kept_ == look) {
         QPainter(this).drawPixmap(0, 0, pixmap_);
         return;
     }
-    QGroupBox::paintEvent(event);
+    paintBox();
     // A new look is kept once this paint is over: rendering the widget from
     // inside its own paint is not allowed.
     if (look && !keepPending_) {
         keepPending_ = true;
         QTimer::singleShot(0, this, &Frame::keepLook);
     }
+}
+
+void Frame::paintBox()
+{
+    QStylePainter painter(this);
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    const qreal scale = painter.deviceTransform().m11();
+    if (scale == qRound(scale) || !(option.subControls & QStyle::SC_GroupBoxFrame)
+        || (option.features & QStyleOptionFrame::Flat)
+        || !drawsShadedRectangle(style(), option, this)) {
+        painter.drawComplexControl(QStyle::CC_GroupBox, option);
+        return;
+    }
+
+    // At a fractional scale the shaded rectangle rounds the frame's top and
+    // its height each on its own, so its bottom line can fall a row past the
+    // edge Qt clips the box to (the Windows style at 125 % and 225 %). Its
+    // lines are drawn here in device pixels on the rule's edges, as thick as
+    // the style's, with the gap for the title the style leaves; the style
+    // then draws the title.
+    const auto subControl = [&](QStyle::SubControl which) {
+        return style()->subControlRect(QStyle::CC_GroupBox, &option, which, this);
+    };
+    QRect gap;
+    if (!option.text.isEmpty()) {
+        gap = subControl(QStyle::SC_GroupBoxLabel);
+        if (option.subControls & QStyle::SC_GroupBoxCheckBox) {
+            const bool leftToRight = option.direction == Qt::LeftToRight;
+            gap = gap.united(subControl(QStyle::SC_GroupBoxCheckBox))
+                      .adjusted(leftToRight ? -4 : 0, 0, leftToRight ? 0 : 4, 0);
+        }
+    }
+    painter.save();
+    QPointF offset;
+    const QRect device = DevicePixels::toDevicePixels(painter, size(), &offset);
+    QImage lines(device.size(), QImage::Format_ARGB32_Premultiplied);
+    lines.fill(Qt::transparent);
+    {
+        // Drawn on an image of one pixel to each device pixel, where the
+        // shaded rectangle does no rounding of its own.
+        QPainter linePainter(&lines);
+        qDrawShadeRect(&linePainter,
+                       DevicePixels::inWidget(subControl(QStyle::SC_GroupBoxFrame), scale, offset),
+                       option.palette, true, option.lineWidth * DevicePixels::lineWidth(scale),
+                       qRound(option.midLineWidth * scale));
+    }
+    QRegion region(device);
+    if (!gap.isEmpty())
+        region -= DevicePixels::inWidget(gap, scale, offset);
+    painter.setClipRegion(region);
+    painter.drawImage(0, 0, lines);
+    painter.restore();
+
+    option.subControls &= ~QStyle::SC_GroupBoxFrame;
+    painter.drawComplexControl(QStyle::CC_GroupBox, option);
 }
 
 void Frame::keepLook()

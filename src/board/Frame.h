@@ -56,6 +56,9 @@ private:
 
     // The look now; nothing when what lies behind the frame is not known.
     std::optional<Look> currentLook() const;
+    // The box and its title, as the style draws them, with the frame's lines
+    // on the device pixel rule's edges where the style's own would miss them.
+    void paintBox();
     void keepLook();
 
     std::optional<Look> kept_;

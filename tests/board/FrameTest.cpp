@@ -7,10 +7,18 @@
 #include "board/ControlDeclaration.h"
 #include "board/Form.h"
 
+#include "board/DevicePixels.h"
+#include "board/Frame.h"
+
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionGroupBox>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -40,6 +48,8 @@ class FrameTest : public QObject
 private slots:
     void keptLookMatchesAFreshOne_data();
     void keptLookMatchesAFreshOne();
+    void shadedFrameWholeAtAScale_data();
+    void shadedFrameWholeAtAScale();
 };
 
 void FrameTest::keptLookMatchesAFreshOne_data()
@@ -81,6 +91,72 @@ void FrameTest::keptLookMatchesAFreshOne()
     QCOMPARE(again, shown(fresh));
     if (title != QLatin1String("Frame1") || widthChange != 0)
         QVERIFY(again != first);
+}
+
+// The Windows style's frame, Qt's shaded rectangle, drawn at a fractional
+// scale onto an image of the frame's device pixels: each of its four sides
+// on the image's edge (the top one where the frame begins, beside the
+// title), and the title drawn. An 11-pixel font puts the frame's top 6
+// pixels down, where at 125 % and 225 % the style's own bottom line fell a
+// row past the frame (as under Wine), for some heights.
+void FrameTest::shadedFrameWholeAtAScale_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<int>("height");
+
+    for (const qreal scale : {1.25, 1.3, 1.5, 1.75, 2.25, 2.5})
+        for (const int height : {353, 354, 355, 356})
+            QTest::addRow("%d %%, %d pixels tall", qRound(scale * 100), height) << scale << height;
+}
+
+void FrameTest::shadedFrameWholeAtAScale()
+{
+    QFETCH(qreal, scale);
+    QFETCH(int, height);
+    const std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+    QVERIFY(windows);
+    QWidget window;
+    Frame frame(&window);
+    frame.setStyle(windows.get());
+    QFont font = frame.font();
+    font.setPixelSize(11);
+    frame.setFont(font);
+    frame.setTitle(QStringLiteral("Frame1"));
+    frame.setGeometry(8, 24, 449, height);
+
+    QImage image(QSize(DevicePixels::edge(449, scale), DevicePixels::edge(height, scale)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    frame.render(&image, QPoint(), QRegion(), {});
+
+    QStyleOptionGroupBox option;
+    option.initFrom(&frame);
+    option.text = frame.title();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect title = DevicePixels::rect(
+        windows->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &frame),
+        scale);
+    const int top = DevicePixels::edge(
+        windows->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, &frame)
+            .top(),
+        scale);
+    const int right = image.width() - 1, bottom = image.height() - 1;
+    const auto drawn = [&](int x, int y) { return qAlpha(image.pixel(x, y)) == 255; };
+    for (int x = 0; x <= right; ++x) {
+        QVERIFY2(drawn(x, bottom), qPrintable(QStringLiteral("bottom line at x %1").arg(x)));
+        if (x < title.left() || x > title.right())
+            QVERIFY2(drawn(x, top), qPrintable(QStringLiteral("top line at x %1").arg(x)));
+    }
+    for (int y = top; y <= bottom; ++y) {
+        QVERIFY2(drawn(0, y), qPrintable(QStringLiteral("left line at y %1").arg(y)));
+        QVERIFY2(drawn(right, y), qPrintable(QStringLiteral("right line at y %1").arg(y)));
+    }
+    int ink = 0;
+    for (int y = title.top(); y <= title.bottom(); ++y)
+        for (int x = title.left(); x <= title.right(); ++x)
+            ink += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+    QVERIFY2(ink > title.width(), "no title");
 }
 
 RIFLESSI_TEST_MAIN(FrameTest)

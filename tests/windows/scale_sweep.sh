@@ -16,12 +16,12 @@
 # SWEEP_TABLE: a file that gets one line per scale.
 source "$(dirname "$0")/lib.sh"
 [ -n "${BOARD_SCAN:-}" ] && [ -f "$BOARD_SCAN" ] || harness_fail "BOARD_SCAN is not a file: ${BOARD_SCAN:-unset}"
-# In CI, for time (each start under Wine is slow): 150 % (ties rounded up),
-# 175 % (quarters, with the verdict) and 300 % (whole, three-pixel lines);
-# 100 % and 200 % are windows_board's and windows_scale's. The full set is
-# 96 120 144 168 192 216 240 288: at 120 and 216 the frame's bottom line is
-# still lost (the Windows style draws it past the frame's clip).
-SWEEP_LOGPIXELS=${SWEEP_LOGPIXELS:-144 168 288}
+# In CI, for time (each start under Wine is slow): 125 % and 225 % (where the
+# Windows style's own frame lost its bottom line past the clip), 150 % (ties
+# rounded up), 175 % (quarters, with the verdict) and 300 % (whole,
+# three-pixel lines); 100 % and 200 % are windows_board's and windows_scale's.
+# The full set is 96 120 144 168 192 216 240 288.
+SWEEP_LOGPIXELS=${SWEEP_LOGPIXELS:-120 144 168 216 288}
 SWEEP_VERDICT_LOGPIXELS=${SWEEP_VERDICT_LOGPIXELS:-168}
 win_begin
 # Windows keeps a window inside the screen: room for the board at 300 %.
