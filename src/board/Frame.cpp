@@ -100,18 +100,22 @@ void Frame::paintBox()
     initStyleOption(&option);
     const qreal scale = painter.deviceTransform().m11();
     if (scale == qRound(scale) || !(option.subControls & QStyle::SC_GroupBoxFrame)
-        || (option.features & QStyleOptionFrame::Flat)
-        || !drawsShadedRectangle(style(), option, this)) {
+        || (option.features & QStyleOptionFrame::Flat)) {
         painter.drawComplexControl(QStyle::CC_GroupBox, option);
         return;
     }
-
-    // At a fractional scale the shaded rectangle rounds the frame's top and
-    // its height each on its own, so its bottom line can fall a row past the
-    // edge Qt clips the box to (the Windows style at 125 % and 225 %). Its
-    // lines are drawn here in device pixels on the rule's edges, as thick as
-    // the style's, with the gap for the title the style leaves; the style
-    // then draws the title.
+    // At a fractional scale two styles draw the frame a row past the edge Qt
+    // clips the box to (seen at 125 % and 225 % under Wine): the shaded
+    // rectangle of the Windows style rounds the frame's top and its height
+    // each on its own, and the Windows Vista style's theme part does the
+    // same with its rectangle. Their frame is drawn here in device pixels on
+    // the rule's edges, with the gap the style leaves for the title; the
+    // style then draws the title. Other styles (Fusion) draw it whole.
+    const bool shaded = drawsShadedRectangle(style(), option, this);
+    if (!shaded && style()->name().compare(QLatin1String("windowsvista"), Qt::CaseInsensitive)) {
+        painter.drawComplexControl(QStyle::CC_GroupBox, option);
+        return;
+    }
     const auto subControl = [&](QStyle::SubControl which) {
         return style()->subControlRect(QStyle::CC_GroupBox, &option, which, this);
     };
@@ -127,16 +131,25 @@ void Frame::paintBox()
     painter.save();
     QPointF offset;
     const QRect device = DevicePixels::toDevicePixels(painter, size(), &offset);
+    const QRect box = DevicePixels::inWidget(subControl(QStyle::SC_GroupBoxFrame), scale, offset);
+    // Drawn on an image of one pixel to each device pixel, where neither
+    // does any rounding of its own.
     QImage lines(device.size(), QImage::Format_ARGB32_Premultiplied);
     lines.fill(Qt::transparent);
     {
-        // Drawn on an image of one pixel to each device pixel, where the
-        // shaded rectangle does no rounding of its own.
         QPainter linePainter(&lines);
-        qDrawShadeRect(&linePainter,
-                       DevicePixels::inWidget(subControl(QStyle::SC_GroupBoxFrame), scale, offset),
-                       option.palette, true, option.lineWidth * DevicePixels::lineWidth(scale),
-                       qRound(option.midLineWidth * scale));
+        if (shaded) {
+            // Lines as thick as the style's at this scale.
+            qDrawShadeRect(&linePainter, box, option.palette, true,
+                           option.lineWidth * DevicePixels::lineWidth(scale),
+                           qRound(option.midLineWidth * scale));
+        } else {
+            // Without the widget the theme part is drawn on the rectangle
+            // as given, in the image's pixels.
+            QStyleOptionFrame frame = frameOption(option);
+            frame.rect = box;
+            style()->drawPrimitive(QStyle::PE_FrameGroupBox, &frame, &linePainter, nullptr);
+        }
     }
     QRegion region(device);
     if (!gap.isEmpty())

@@ -13,7 +13,8 @@
 #
 # SWEEP_LOGPIXELS: the dots per inch to sweep (default: a set, below);
 # SWEEP_VERDICT_LOGPIXELS: those that also play to the verdict;
-# SWEEP_TABLE: a file that gets one line per scale.
+# SWEEP_TABLE: a file that gets one line per scale;
+# SWEEP_KEEP: a folder that gets each scale's grabs (dpi-N/).
 source "$(dirname "$0")/lib.sh"
 [ -n "${BOARD_SCAN:-}" ] && [ -f "$BOARD_SCAN" ] || harness_fail "BOARD_SCAN is not a file: ${BOARD_SCAN:-unset}"
 # In CI, for time (each start under Wine is slow): 125 % and 225 % (where the
@@ -113,6 +114,7 @@ sweep_one()
 started=$(harness_now_ms)
 for dpi in $SWEEP_LOGPIXELS; do
     record "$dpi" "$(sweep_one "$dpi" || echo "stopped: see the log")"
+    [ -z "${SWEEP_KEEP:-}" ] || cp -r "$HARNESS_WORK/dpi-$dpi" "$SWEEP_KEEP/"
     if [ -s "$HARNESS_WORK/game.pid" ] && [ ! -e "$HARNESS_WORK/game.status" ]; then
         kill "$(cat "$HARNESS_WORK/game.pid")" 2>/dev/null || true
         sleep 0.5
