@@ -22,10 +22,7 @@ int edge(int logical, qreal scale)
 
 QRect rect(const QRect &logical, qreal scale)
 {
-    const int left = edge(logical.left(), scale);
-    const int top = edge(logical.top(), scale);
-    return QRect(left, top, edge(logical.left() + logical.width(), scale) - left,
-                 edge(logical.top() + logical.height(), scale) - top);
+    return inWidget(logical, heldScale(scale), QPointF());
 }
 
 int lineWidth(qreal scale)

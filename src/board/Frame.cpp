@@ -99,35 +99,29 @@ void Frame::paintBox()
     QStyleOptionGroupBox option;
     initStyleOption(&option);
     const qreal scale = painter.deviceTransform().m11();
-    if (scale == qRound(scale) || !(option.subControls & QStyle::SC_GroupBoxFrame)
-        || (option.features & QStyleOptionFrame::Flat)) {
-        painter.drawComplexControl(QStyle::CC_GroupBox, option);
-        return;
-    }
     // At a fractional scale two styles draw the frame a row past the edge Qt
     // clips the box to (seen at 125 % and 225 % under Wine): the shaded
     // rectangle of the Windows style rounds the frame's top and its height
     // each on its own, and the Windows Vista style's theme part does the
     // same with its rectangle. Their frame is drawn here in device pixels on
     // the rule's edges, with the gap the style leaves for the title; the
-    // style then draws the title. Other styles (Fusion) draw it whole.
-    const bool shaded = drawsShadedRectangle(style(), option, this);
-    if (!shaded && style()->name().compare(QLatin1String("windowsvista"), Qt::CaseInsensitive)) {
+    // style then draws the title. Other styles (Fusion) draw it whole, and so
+    // does every style at a whole scale, or a flat or checkable box.
+    const bool plainAtFraction = scale != qRound(scale)
+        && (option.subControls & QStyle::SC_GroupBoxFrame)
+        && !(option.subControls & QStyle::SC_GroupBoxCheckBox)
+        && !(option.features & QStyleOptionFrame::Flat);
+    const bool shaded = plainAtFraction && drawsShadedRectangle(style(), option, this);
+    const bool themed = plainAtFraction && !shaded
+        && style()->name().compare(QLatin1String("windowsvista"), Qt::CaseInsensitive) == 0;
+    if (!shaded && !themed) {
         painter.drawComplexControl(QStyle::CC_GroupBox, option);
         return;
     }
     const auto subControl = [&](QStyle::SubControl which) {
         return style()->subControlRect(QStyle::CC_GroupBox, &option, which, this);
     };
-    QRect gap;
-    if (!option.text.isEmpty()) {
-        gap = subControl(QStyle::SC_GroupBoxLabel);
-        if (option.subControls & QStyle::SC_GroupBoxCheckBox) {
-            const bool leftToRight = option.direction == Qt::LeftToRight;
-            gap = gap.united(subControl(QStyle::SC_GroupBoxCheckBox))
-                      .adjusted(leftToRight ? -4 : 0, 0, leftToRight ? 0 : 4, 0);
-        }
-    }
+    const QRect gap = option.text.isEmpty() ? QRect() : subControl(QStyle::SC_GroupBoxLabel);
     painter.save();
     QPointF offset;
     const QRect device = DevicePixels::toDevicePixels(painter, size(), &offset);

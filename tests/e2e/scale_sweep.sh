@@ -54,7 +54,7 @@ record()
 # Judges one scale; prints "whole" or what was wrong, on one line.
 sweep_one()
 {
-    local way=$1 percent=$2 out=$HARNESS_WORK/$1-$2 settings=() problems='' lane deadline begun
+    local way=$1 percent=$2 out=$HARNESS_WORK/$1-$2 settings=() problems='' deadline begun
     begun=$(harness_now_ms)
     mkdir -p "$out"
     if [ "$way" = dpi ]; then
@@ -79,16 +79,7 @@ sweep_one()
     harness_wait_for 10 "the board to settle after Tab" settled
     grab "$out/tab.png"
     problems+=$("$BOARD_SCAN" focus "$out/start.png" "$out/tab.png" "$scale" | sed "s/^FAIL //")$'\n'
-    point_at "${BOARD_VIA[@]}"
-    xdotool click 1
-    point_at "${BOARD_REST[@]}"
-    lane=
-    deadline=$(($(harness_now_ms) + 15000))
-    while [ -z "$lane" ] && [ "$(harness_now_ms)" -lt "$deadline" ]; do
-        grab "$out/lit.png"
-        lane=$(lit_lane "$out/lit.png")
-    done
-    if [ -n "$lane" ]; then
+    if click_via_until_lit "$out/lit.png"; then
         problems+=$("$BOARD_SCAN" board "$out/lit.png" "$scale" lit | sed "s/^FAIL /lit: /")$'\n'
     else
         problems+="no lane seen $BOARD_LIT"$'\n'

@@ -4,9 +4,9 @@
 
 # What the scale sweeps share, on X11 and under Wine: client points to device
 # pixels by the rounding rule, a grab of the client area, the pointer on a
-# client point, and the lane whose face is lit. A sweep sets `scale` (the
-# device pixels per client point) before each start; E2E_GEOMETRY and the
-# BOARD_* points come from lib.sh.
+# client point, the lane whose face is lit, and "Via" clicked until one is. A
+# sweep sets `scale` (the device pixels per client point) before each start;
+# E2E_GEOMETRY and the BOARD_* points come from lib.sh.
 
 scale=1
 # Client point (at scale 1) to device pixels, by the rule: round(x * scale).
@@ -34,6 +34,22 @@ lit_lane()
         format+="%[hex:p{$(dev "${BOARD_FACE_X[lane]}"),$(dev "${BOARD_FACE_Y[lane]}")}]\n"
     done
     convert "$1" -depth 8 -format "$format" info: | grep -nx "$BOARD_LIT" | head -n 1 | cut -d: -f1
+}
+
+# "Via" clicked, then grabs into FILE until a lane is lit (up to 15 s);
+# fails if none is.
+click_via_until_lit()
+{
+    local deadline
+    point_at "${BOARD_VIA[@]}"
+    xdotool click 1
+    point_at "${BOARD_REST[@]}"
+    deadline=$(($(harness_now_ms) + 15000))
+    while [ "$(harness_now_ms)" -lt "$deadline" ]; do
+        grab "$1"
+        [ -z "$(lit_lane "$1")" ] || return 0
+    done
+    return 1
 }
 
 # The verdict box WINDOW, once it has settled, grabbed into FILE.

@@ -53,7 +53,7 @@ record()
 # Judges one scale; prints "whole" or what was wrong, on one line.
 sweep_one()
 {
-    local dpi=$1 out=$HARNESS_WORK/dpi-$1 problems='' lane deadline begun
+    local dpi=$1 out=$HARNESS_WORK/dpi-$1 problems='' deadline begun
     begun=$(harness_now_ms)
     mkdir -p "$out"
     scale=$(awk -v d="$dpi" 'BEGIN { printf "%.17g", d / 96 }')
@@ -71,16 +71,7 @@ sweep_one()
     harness_wait_for 10 "the board to settle after Tab" e2e_painted
     grab "$out/tab.png"
     problems+=$(scan focus "$out/start.png" "$out/tab.png" "$scale" | sed "s/^FAIL //")$'\n'
-    point_at "${BOARD_VIA[@]}"
-    xdotool click 1
-    point_at "${BOARD_REST[@]}"
-    lane=
-    deadline=$(($(harness_now_ms) + 15000))
-    while [ -z "$lane" ] && [ "$(harness_now_ms)" -lt "$deadline" ]; do
-        grab "$out/lit.png"
-        lane=$(lit_lane "$out/lit.png")
-    done
-    if [ -n "$lane" ]; then
+    if click_via_until_lit "$out/lit.png"; then
         problems+=$(scan board "$out/lit.png" "$scale" lit | sed "s/^FAIL /lit: /")$'\n'
     else
         problems+="no lane seen $BOARD_LIT"$'\n'
