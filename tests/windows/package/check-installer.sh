@@ -38,11 +38,20 @@ key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\it.riflessi.Rifles
 game_running_status=3
 
 # Prints the value NAME of the uninstall key, as `reg query` shows it
-# (REG_DWORD values in hex); fails when there is none.
+# (REG_DWORD values in hex); fails when there is none. Under Wine a query
+# can come back empty for a value that is there (seen once in CI: a value the
+# installer wrote before one this script had already read), so an empty
+# answer is asked again, twice, a second apart.
 key_value()
 {
-    wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' \
-        | sed -n "s/^ *$1 *REG_[A-Z_]* *//p" | grep .
+    local attempt value
+    for attempt in 1 2 3; do
+        value=$(wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' \
+            | sed -n "s/^ *$1 *REG_[A-Z_]* *//p")
+        [ -z "$value" ] || { printf '%s\n' "$value"; return 0; }
+        [ "$attempt" -eq 3 ] || sleep 1
+    done
+    return 1
 }
 
 # Prints the Unix path of a Windows path in the prefix.
