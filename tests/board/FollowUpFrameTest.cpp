@@ -47,6 +47,11 @@ private slots:
     void tickPaintsAtOnceAfterAKey();
 
 private:
+    void sendFrameRequest()
+    {
+        QCoreApplication::sendPostedEvents(&board->form, QEvent::UpdateRequest);
+    }
+
     std::unique_ptr<Board> board;
     std::unique_ptr<PaintCounter> paints;
 };
@@ -92,8 +97,10 @@ void FollowUpFrameTest::keyChangesPaintAfterItsOwnFace()
     QCOMPARE(lit ? board->hits() : board->misses(), QString("1"));
     QCOMPARE((*paints)[board->button(1)], facesBefore + (lit ? 1 : 0));
 
-    // Posted events only, no timers: the window's next frame is held.
-    QCoreApplication::sendPostedEvents();
+    // The window's request for its next frame, and nothing else: on Windows a
+    // short precise timer's expiry is a posted event too, and the hold's may
+    // already be due on a busy machine. The frame is held.
+    sendFrameRequest();
     QCOMPARE((*paints)[counter], countsBefore);
 
     // It is painted once the moment has passed.
@@ -106,7 +113,7 @@ void FollowUpFrameTest::tickPaintsAtOnceAfterAKey()
     board->button(1)->setBackColor(IdleColor);
     QTest::qWait(50);
     QTest::keyClick(&board->form, Qt::Key_W); // a miss: its counter is held
-    QCoreApplication::sendPostedEvents();
+    sendFrameRequest();
     const int countsBefore = (*paints)[board->form.Label2];
     const int facesBefore = (*paints)[board->button(2)];
 
@@ -114,7 +121,7 @@ void FollowUpFrameTest::tickPaintsAtOnceAfterAKey()
     // is painted as soon as the event loop runs, with no wait.
     board->tickCount(2) = 9;
     board->tick(2);
-    QCoreApplication::sendPostedEvents();
+    sendFrameRequest();
     QCOMPARE(board->button(2)->BackColor(), LitColor);
     QCOMPARE((*paints)[board->button(2)], facesBefore + 1);
     QCOMPARE((*paints)[board->form.Label2], countsBefore + 1);
