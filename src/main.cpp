@@ -2,8 +2,8 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "board/RunningMark.h"
-#include "board/Toolkit.h"
+#include "board/form/Toolkit.h"
+#include "board/process/RunningMark.h"
 #include "play/Form1.h"
 
 int main(int argc, char *argv[])

@@ -14,8 +14,8 @@
 
 #include "ClockRun.h"
 
-#include "board/KernelClock.h"
-#include "board/KernelClockPaths.h"
+#include "board/clock/KernelClock.h"
+#include "board/clock/KernelClockPaths.h"
 
 #include <QCoreApplication>
 #include <QTimer>

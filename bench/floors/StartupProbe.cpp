@@ -7,9 +7,9 @@
 #include "measure/MonotonicClock.h"
 #include "measure/PaintWatcher.h"
 
-#include "board/ControlDeclaration.h"
-#include "board/Form1Declaration.h"
-#include "board/Toolkit.h"
+#include "board/form/ControlDeclaration.h"
+#include "board/form/Form1Declaration.h"
+#include "board/form/Toolkit.h"
 #include "play/Form1.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 
 #include "measure/MonotonicClock.h"
 
-#include "board/Timer.h"
+#include "board/controls/Timer.h"
 #include "play/Form1.h"
 #include "play/LaneTable.h"
 

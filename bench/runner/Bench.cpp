@@ -15,7 +15,7 @@
 #include "scenarios/TickScenario.h"
 #include "scenarios/WaylandFrame.h"
 
-#include "board/Toolkit.h"
+#include "board/form/Toolkit.h"
 
 #include <QTest>
 

@@ -6,9 +6,9 @@
 
 #include "measure/Report.h"
 
-#include "board/CommandButton.h"
-#include "board/Timer.h"
-#include "board/Toolkit.h"
+#include "board/controls/CommandButton.h"
+#include "board/controls/Timer.h"
+#include "board/form/Toolkit.h"
 #include "play/Constants.h"
 #include "play/Form1.h"
 #include "play/LaneTable.h"

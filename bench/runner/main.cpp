@@ -6,7 +6,7 @@
 #include "runner/Bench.h"
 #include "runner/BenchOptions.h"
 
-#include "board/Toolkit.h"
+#include "board/form/Toolkit.h"
 
 #include <cstdio>
 

@@ -14,9 +14,9 @@
 #include "measure/Samples.h"
 #include "runner/BenchOptions.h"
 
-#include "board/CommandButton.h"
-#include "board/Timer.h"
-#include "board/Toolkit.h"
+#include "board/controls/CommandButton.h"
+#include "board/controls/Timer.h"
+#include "board/form/Toolkit.h"
 #include "play/Constants.h"
 #include "play/Form1.h"
 #include "play/LaneTable.h"

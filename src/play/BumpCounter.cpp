@@ -2,8 +2,8 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "board/Convert.h"
-#include "board/Label.h"
+#include "board/controls/Label.h"
+#include "board/services/Convert.h"
 #include "play/Form1.h"
 
 // One more on a counter. The label's text is the count's only store.

@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include "board/Colors.h"
+#include "board/paint/Colors.h"
 
 #include <QtGlobal>
 

@@ -2,8 +2,8 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "board/Convert.h"
-#include "board/Toolkit.h"
+#include "board/form/Toolkit.h"
+#include "board/services/Convert.h"
 #include "play/Form1.h"
 
 #include <cmath>

@@ -4,12 +4,12 @@
 
 #include "play/Form1.h"
 
-#include "board/CheckBox.h"
-#include "board/CommandButton.h"
-#include "board/Form1Declaration.h"
-#include "board/Label.h"
-#include "board/Timer.h"
-#include "board/Toolkit.h"
+#include "board/controls/CheckBox.h"
+#include "board/controls/CommandButton.h"
+#include "board/controls/Label.h"
+#include "board/controls/Timer.h"
+#include "board/form/Form1Declaration.h"
+#include "board/form/Toolkit.h"
 
 #include <QGroupBox>
 

@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include "board/Form.h"
+#include "board/form/Form.h"
 #include "play/GameRecord.h"
 
 class CheckBox;

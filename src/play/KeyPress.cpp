@@ -5,10 +5,10 @@
 // The player's keys. The window previews every character key before the
 // focused control; the key is judged by its lane's button colour and never consumed.
 
-#include "board/CheckBox.h"
-#include "board/CommandButton.h"
-#include "board/Label.h"
-#include "board/Timer.h"
+#include "board/controls/CheckBox.h"
+#include "board/controls/CommandButton.h"
+#include "board/controls/Label.h"
+#include "board/controls/Timer.h"
 #include "play/Constants.h"
 #include "play/Form1.h"
 #include "play/LaneTable.h"

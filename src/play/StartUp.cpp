@@ -4,8 +4,8 @@
 
 // The handlers that bring the game to its start: the window's load and "Via".
 
-#include "board/Timer.h"
-#include "board/Toolkit.h"
+#include "board/controls/Timer.h"
+#include "board/form/Toolkit.h"
 #include "play/Constants.h"
 #include "play/Form1.h"
 #include "play/LaneTable.h"

@@ -4,10 +4,10 @@
 
 // The lanes' clock: every tick of a lane's timer runs LaneTick for that lane.
 
-#include "board/CheckBox.h"
-#include "board/CommandButton.h"
-#include "board/Convert.h"
-#include "board/Timer.h"
+#include "board/controls/CheckBox.h"
+#include "board/controls/CommandButton.h"
+#include "board/controls/Timer.h"
+#include "board/services/Convert.h"
 #include "play/Constants.h"
 #include "play/Form1.h"
 #include "play/LaneTable.h"

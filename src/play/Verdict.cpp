@@ -5,9 +5,9 @@
 // The end of the game: judged on every tick of Timer1, between its flag step
 // and its count step.
 
-#include "board/Convert.h"
-#include "board/Label.h"
-#include "board/Toolkit.h"
+#include "board/controls/Label.h"
+#include "board/form/Toolkit.h"
+#include "board/services/Convert.h"
 #include "play/Constants.h"
 #include "play/Form1.h"
 #include "play/VerdictBands.h"

@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include "board/Toolkit.h"
+#include "board/form/Toolkit.h"
 
 #include <QtGlobal>
 

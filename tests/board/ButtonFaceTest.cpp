@@ -4,8 +4,8 @@
 
 #include "support/TestMain.h"
 
-#include "board/Colors.h"
-#include "board/CommandButton.h"
+#include "board/controls/CommandButton.h"
+#include "board/paint/Colors.h"
 
 #include <QImage>
 #include <QTest>

@@ -4,8 +4,8 @@
 
 #include "support/TestMain.h"
 
-#include "board/KernelClock.h"
-#include "board/KernelClockPaths.h"
+#include "board/clock/KernelClock.h"
+#include "board/clock/KernelClockPaths.h"
 
 #include <QEventLoop>
 #include <QTest>

@@ -4,8 +4,8 @@
 
 #include "support/TestMain.h"
 
-#include "board/Convert.h"
-#include "board/RuntimeError.h"
+#include "board/process/RuntimeError.h"
+#include "board/services/Convert.h"
 
 #include <QTest>
 

@@ -4,11 +4,11 @@
 
 #include "support/TestMain.h"
 
-#include "board/ControlDeclaration.h"
-#include "board/Form.h"
+#include "board/form/ControlDeclaration.h"
+#include "board/form/Form.h"
 
-#include "board/DevicePixels.h"
-#include "board/Frame.h"
+#include "board/controls/Frame.h"
+#include "board/paint/DevicePixels.h"
 
 #include <QGroupBox>
 #include <QImage>

@@ -4,11 +4,11 @@
 
 #include "support/TestMain.h"
 
-#include "board/CheckBox.h"
-#include "board/Colors.h"
-#include "board/CommandButton.h"
-#include "board/RuntimeError.h"
-#include "board/Timer.h"
+#include "board/controls/CheckBox.h"
+#include "board/controls/CommandButton.h"
+#include "board/controls/Timer.h"
+#include "board/paint/Colors.h"
+#include "board/process/RuntimeError.h"
 
 #include <QTest>
 

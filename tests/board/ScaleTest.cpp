@@ -5,7 +5,7 @@
 #include "support/Board.h"
 #include "support/TestMain.h"
 
-#include "board/DevicePixels.h"
+#include "board/paint/DevicePixels.h"
 
 #include <QPainter>
 #include <QTest>

@@ -4,9 +4,9 @@
 
 #include "support/TestMain.h"
 
-#include "board/KernelClock.h"
-#include "board/RuntimeError.h"
-#include "board/Timer.h"
+#include "board/clock/KernelClock.h"
+#include "board/controls/Timer.h"
+#include "board/process/RuntimeError.h"
 
 #include <QTest>
 

@@ -5,9 +5,9 @@
 #include "support/Board.h"
 #include "support/TestMain.h"
 
-#include "board/ControlDeclaration.h"
-#include "board/Form.h"
-#include "board/KernelClock.h"
+#include "board/clock/KernelClock.h"
+#include "board/form/ControlDeclaration.h"
+#include "board/form/Form.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include "board/RandomSource.h"
+#include "board/services/RandomSource.h"
 
 #include <QtGlobal>
 

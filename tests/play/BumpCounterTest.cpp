@@ -5,7 +5,7 @@
 #include "support/Board.h"
 #include "support/TestMain.h"
 
-#include "board/RuntimeError.h"
+#include "board/process/RuntimeError.h"
 
 #include <QTemporaryFile>
 #include <QTest>

@@ -6,8 +6,8 @@
 #include "support/ScriptedRandom.h"
 #include "support/TestMain.h"
 
-#include "board/ClockRandom.h"
-#include "board/RuntimeError.h"
+#include "board/process/RuntimeError.h"
+#include "board/services/ClockRandom.h"
 
 #include <QTest>
 

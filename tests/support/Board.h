@@ -4,12 +4,12 @@
 
 #pragma once
 
-#include "board/CheckBox.h"
-#include "board/Colors.h"
-#include "board/CommandButton.h"
-#include "board/Label.h"
-#include "board/Timer.h"
-#include "board/Toolkit.h"
+#include "board/controls/CheckBox.h"
+#include "board/controls/CommandButton.h"
+#include "board/controls/Label.h"
+#include "board/controls/Timer.h"
+#include "board/form/Toolkit.h"
+#include "board/paint/Colors.h"
 #include "play/Form1.h"
 
 #include <QList>

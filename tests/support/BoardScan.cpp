@@ -22,9 +22,9 @@
 // pixels inside its control's edge, as styles draw them, and one outside
 // where a compositor's scaling blurs it.
 
-#include "board/ControlDeclaration.h"
-#include "board/DevicePixels.h"
-#include "board/Form1Declaration.h"
+#include "board/form/ControlDeclaration.h"
+#include "board/form/Form1Declaration.h"
+#include "board/paint/DevicePixels.h"
 
 #include <QCoreApplication>
 #include <QImage>

@@ -1,0 +1,183 @@
+// SPDX-FileCopyrightText: 2026 Riflessi
+//
+// SPDX-License-Identifier: MIT
+
+#include "board/controls/CommandButton.h"
+
+#include "board/form/Toolkit.h"
+#include "board/paint/DevicePixels.h"
+#include "board/process/RuntimeError.h"
+
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <qdrawutil.h>
+
+namespace {
+
+QColor toQColor(ColorValue value)
+{
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+} // namespace
+
+CommandButton::CommandButton(QWidget *parent) : QPushButton(parent) {}
+
+void CommandButton::setBackColor(ColorValue color)
+{
+    // An RGB value uses the low three bytes only; the face reference is the one other value.
+    if (!isRgbColor(color) && color != FaceColor)
+        throw RuntimeError::invalidPropertyValue(
+            QStringLiteral("button BackColor 0x%1").arg(color, 8, 16, QLatin1Char('0')));
+    if (color == backColor_)
+        return;
+    backColor_ = color;
+    if (graphical_) {
+        describeColor();
+        updateOpacity();
+        // A change made by the player (a key, a click) is painted and sent to
+        // the screen now, before the rest of the handler runs: a hit shows as
+        // soon as the colour is set. A timer tick's change shows in the next
+        // frame, so that the tick's handler stays short and the lanes keep time.
+        const auto *toolkit = qobject_cast<const Toolkit *>(QCoreApplication::instance());
+        if (toolkit && toolkit->isInTick())
+            update();
+        else
+            repaint();
+    }
+}
+
+void CommandButton::describeColor()
+{
+    // Screen readers hear the colour that sighted players see.
+    QString description;
+    if (backColor_ == LitColor)
+        description = QStringLiteral("rosso");
+    else if (backColor_ == IdleColor)
+        description = QStringLiteral("grigio");
+    else if (isRgbColor(backColor_))
+        description = toQColor(backColor_).name();
+    setAccessibleDescription(description);
+}
+
+void CommandButton::setGraphical(bool graphical)
+{
+    graphical_ = graphical;
+    describeColor();
+    updateOpacity();
+    update();
+}
+
+void CommandButton::updateOpacity()
+{
+    // A face of our own covers every pixel of the button, so nothing behind it
+    // (the frame, with its title and border) needs painting when it changes.
+    // Qt counts a widget as opaque when it fills its background; the fill
+    // itself is skipped, as paintEvent paints every pixel.
+    const bool ownFace = graphical_ && isRgbColor(backColor_);
+    setAutoFillBackground(ownFace);
+    setAttribute(Qt::WA_OpaquePaintEvent, ownFace);
+}
+
+void CommandButton::paintEvent(QPaintEvent *event)
+{
+    if (!graphical_ || !isRgbColor(backColor_)) {
+        paintStyleFace(event);
+        return;
+    }
+
+    // Our own face, so that the colour is exact whatever the widget style does
+    // with button palettes (gradients, tints); the label and focus mark are the
+    // style's. It is drawn once for each look and then copied.
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    QPainter painter(this);
+    const qreal scale = painter.deviceTransform().m11();
+    // The face is drawn in device pixels out to the edges Qt clips the
+    // button to, so that its border is whole at a fractional scale too.
+    const QRect device = DevicePixels::toDevicePixels(painter, size());
+    const ButtonFace::Look look{toQColor(backColor_),
+                                device.size(),
+                                scale,
+                                text(),
+                                font(),
+                                palette().cacheKey(),
+                                style(),
+                                int(option.state),
+                                isDefault(),
+                                hasFocus()};
+    painter.drawPixmap(0, 0, face_.pixmap(look, [&](QPainter &facePainter) {
+        drawFace(facePainter, option, look.color, scale);
+    }));
+}
+
+void CommandButton::drawFace(QPainter &painter, QStyleOptionButton &option, const QColor &color,
+                             qreal scale) const
+{
+    // As a painter on the widget itself would start.
+    painter.setFont(font());
+    painter.setPen(palette().color(foregroundRole()));
+    painter.setBackground(palette().brush(backgroundRole()));
+
+    // The default button's dark ring and the two-pixel bevel in whole device
+    // pixels; the ring as thick as a one-pixel line at this scale.
+    QRect face(0, 0, painter.device()->width(), painter.device()->height());
+    if (isDefault()) {
+        const int ring = DevicePixels::lineWidth(scale);
+        const QColor shadow = palette().color(QPalette::Shadow);
+        painter.fillRect(face.left(), face.top(), face.width(), ring, shadow);
+        painter.fillRect(face.left(), face.bottom() - ring + 1, face.width(), ring, shadow);
+        painter.fillRect(face.left(), face.top(), ring, face.height(), shadow);
+        painter.fillRect(face.right() - ring + 1, face.top(), ring, face.height(), shadow);
+        face.adjust(ring, ring, -ring, -ring);
+    }
+    const QBrush fill(color);
+    qDrawWinButton(&painter, face, palette(), isDown() || isChecked(), &fill);
+
+    // The caption and the focus mark in the button's own coordinates.
+    painter.scale(scale, scale);
+    const QRect logical = isDefault() ? rect().adjusted(1, 1, -1, -1) : rect();
+    option.rect = logical;
+    style()->drawControl(QStyle::CE_PushButtonLabel, &option, &painter, this);
+
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = logical.adjusted(4, 4, -4, -4);
+        focus.backgroundColor = color;
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}
+
+void CommandButton::paintStyleFace(QPaintEvent *event)
+{
+    QPainter painter(this);
+    const qreal scale = painter.deviceTransform().m11();
+    if (scale == qRound(scale)) {
+        painter.end();
+        QPushButton::paintEvent(event);
+        return;
+    }
+    // At a fractional scale the style draws the button from the widget's
+    // fractional origin, at its rounded size: its bottom or right line can
+    // fall a pixel past the edge Qt clips the button to. The style's button
+    // is drawn whole here and brought to the clip's edges.
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    QPointF offset;
+    const QRect device = DevicePixels::toDevicePixels(painter, size(), &offset);
+    const ButtonFace::Look look{
+        Qt::transparent, device.size(),     scale,       text(),    font(), palette().cacheKey(),
+        style(),         int(option.state), isDefault(), hasFocus()};
+    painter.drawPixmap(0, 0, face_.pixmap(look, [&](QPainter &facePainter) {
+        const QImage drawn
+            = DevicePixels::drawnWhole(size(), scale, offset, [&](QPainter &drawnPainter) {
+                  drawnPainter.setFont(font());
+                  drawnPainter.setPen(palette().color(foregroundRole()));
+                  drawnPainter.setBackground(palette().brush(backgroundRole()));
+                  style()->drawControl(QStyle::CE_PushButton, &option, &drawnPainter, this);
+              });
+        facePainter.setCompositionMode(QPainter::CompositionMode_Source);
+        facePainter.drawImage(0, 0, DevicePixels::fitted(drawn, look.size));
+    }));
+}
