@@ -7,6 +7,7 @@
 # the installer and the uninstaller, and what an install must be made of.
 # A script sources this file, then calls installer_begin.
 
+# shellcheck shell=bash disable=SC2034 # the statuses below are for the test scripts
 # shellcheck source=../lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 
@@ -14,7 +15,6 @@ key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\it.riflessi.Rifles
 # The exit statuses of an installer, or an uninstaller run in place, that
 # finds the game running; of an install whose copy failed; of an uninstall
 # that left files; of either when another install or uninstall is running.
-# shellcheck disable=SC2034 # each script uses some of them
 game_running_status=3
 files_left_status=5
 copy_failed_status=6
