@@ -146,8 +146,9 @@ install_state()
     wine reg query "$key" 2>&1 | tr -d '\r' || true
 }
 
-# Whether the copy of the uninstaller that its first process starts is
-# running: it runs from the temporary folder with "_?=FOLDER" (NSIS's way).
+# Whether no copy of the uninstaller runs from the temporary folder: NSIS's
+# own, that an uninstaller started without "_?=" hands over to, or the one
+# that removes an uninstaller that ran in place. Both run with "_?=FOLDER".
 uninstaller_copy_ended() { ! pgrep -u "$(id -u)" -f '[_][?]=' >/dev/null; }
 
 # Runs the uninstaller that QuietUninstallString names, as Windows' list of
