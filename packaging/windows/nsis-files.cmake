@@ -4,11 +4,16 @@
 
 # Lists the staged application folder for the installer: writes an NSIS
 # include with three macros, RIFLESSI_INSTALL_FILES (every file, folder by
-# folder), RIFLESSI_UNINSTALL_FILES (the same files) and
+# folder, each through the installer's RIFLESSI_PUT), RIFLESSI_UNINSTALL_FILES
+# (the same files, each through its RIFLESSI_REMOVE) and
 # RIFLESSI_UNINSTALL_FOLDERS (their folders, deepest first, each removed only
-# once empty).
+# once empty). The include's first line names the staging folder.
 #
-#   cmake -DSTAGE_DIR=<application folder> -DOUTPUT=<files.nsh> -P nsis-files.cmake
+# MAIN, when given, is the program in the top folder: it is installed last,
+# once everything it needs is in place, so that a half-copied folder holds no
+# program to start.
+#
+#   cmake -DSTAGE_DIR=<application folder> -DOUTPUT=<files.nsh> [-DMAIN=<name>] -P nsis-files.cmake
 cmake_minimum_required(VERSION 3.25)
 foreach(var STAGE_DIR OUTPUT)
   if(NOT DEFINED ${var})
@@ -39,9 +44,16 @@ list(SORT holding)
 list(REMOVE_DUPLICATES folders)
 
 # NSIS paths on the target use backslashes; the sources are read on this
-# host. Files are installed folder by folder.
+# host. Files are installed folder by folder, MAIN last, and removed MAIN
+# first.
+if(DEFINED MAIN AND NOT MAIN IN_LIST files)
+  message(FATAL_ERROR "nsis-files.cmake: ${STAGE_DIR} holds no ${MAIN}")
+endif()
 set(install "!macro RIFLESSI_INSTALL_FILES\n")
 set(uninstall "!macro RIFLESSI_UNINSTALL_FILES\n")
+if(DEFINED MAIN)
+  string(APPEND uninstall "  !insertmacro RIFLESSI_REMOVE \"$INSTDIR\\${MAIN}\"\n")
+endif()
 foreach(folder IN LISTS holding)
   string(REPLACE "/" "\\" target_folder "\\${folder}")
   if(folder STREQUAL "")
@@ -50,13 +62,18 @@ foreach(folder IN LISTS holding)
   string(APPEND install "  SetOutPath \"$INSTDIR${target_folder}\"\n")
   foreach(file IN LISTS files)
     get_filename_component(file_folder "${file}" DIRECTORY)
-    if(file_folder STREQUAL folder)
+    if(file_folder STREQUAL folder AND NOT (DEFINED MAIN AND file STREQUAL MAIN))
       get_filename_component(name "${file}" NAME)
-      string(APPEND install "  File \"${STAGE_DIR}/${file}\"\n")
-      string(APPEND uninstall "  Delete \"$INSTDIR${target_folder}\\${name}\"\n")
+      string(APPEND install
+             "  !insertmacro RIFLESSI_PUT \"$INSTDIR${target_folder}\" \"${name}\" \"${STAGE_DIR}/${file}\"\n")
+      string(APPEND uninstall "  !insertmacro RIFLESSI_REMOVE \"$INSTDIR${target_folder}\\${name}\"\n")
     endif()
   endforeach()
 endforeach()
+if(DEFINED MAIN)
+  string(APPEND install "  SetOutPath \"$INSTDIR\"\n"
+                        "  !insertmacro RIFLESSI_PUT \"$INSTDIR\" \"${MAIN}\" \"${STAGE_DIR}/${MAIN}\"\n")
+endif()
 
 # Deepest first: a folder sorts after its parent, so the reverse order works.
 set(uninstall_folders "!macro RIFLESSI_UNINSTALL_FOLDERS\n")

@@ -9,9 +9,10 @@
 // before they change its files. The program makes one at its start and keeps
 // it until the process ends.
 //
-// One file per platform: on Windows a named mutex in the session's namespace
-// (RunningMark_win.cpp); elsewhere nothing, since a package manager there
-// replaces a running program's files safely (RunningMark_unix.cpp).
+// One file per platform: on Windows a named mutex that every session of the
+// user sees, and only that user (RunningMark_win.cpp); elsewhere nothing,
+// since a package manager there replaces a running program's files safely
+// (RunningMark_unix.cpp).
 class RunningMark
 {
 public:

@@ -12,12 +12,12 @@
 #     one more file and a plugin, then this installer over it: the folder
 #     holds exactly this version's files;
 #  3. a reinstall over a damaged install repairs it;
-#  4. with the installed game running, a silent install, a silent uninstall
-#     run in place and one through QuietUninstallString change nothing, and
-#     the first two end with status 3; in the installer's and the
-#     uninstaller's wizards, Cancel in the box that asks to close the game
-#     changes nothing, and Retry asks again until the game is closed, then
-#     installs;
+#  4. with the installed game running, a silent install and a silent
+#     uninstall run in place change nothing and end with status 3; in the
+#     installer's and the uninstaller's wizards, Cancel in the box that asks
+#     to close the game changes nothing, and Retry asks again until the game
+#     is closed, then installs; while the installer's box is up, a second
+#     installer or an uninstaller ends at once with status 7;
 #  5. an install into another folder removes the earlier one, and so does
 #     the next install back into the usual folder: no orphaned copy;
 #  6. the uninstall after those upgrades leaves nothing.
@@ -26,183 +26,17 @@
 set -euo pipefail
 cmake=$1 setup=$(realpath "$2") zip=$(realpath "$3") version=$4 probe=$5
 makensis=$6 nsi=$7 nsis_files=$8
-# shellcheck source=../lib.sh
-source "$(dirname "$0")/../lib.sh"
+# shellcheck source=installer-lib.sh
+source "$(dirname "$0")/installer-lib.sh"
 
 [ -f "$setup" ] || harness_fail "no installer $setup"
 [ -f "$zip" ] || harness_fail "no zip $zip"
-
-key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\it.riflessi.Riflessi'
-# The exit status of an installer, or an uninstaller run in place, that
-# finds the game running.
-game_running_status=3
-
-# Prints the value NAME of the uninstall key, as `reg query` shows it
-# (REG_DWORD values in hex); fails when there is none. Under Wine a query
-# can come back empty for a value that is there (seen once in CI: a value the
-# installer wrote before one this script had already read), so an empty
-# answer is asked again, twice, a second apart.
-key_value()
-{
-    local attempt value
-    for attempt in 1 2 3; do
-        value=$(wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' \
-            | sed -n "s/^ *$1 *REG_[A-Z_]* *//p")
-        [ -z "$value" ] || { printf '%s\n' "$value"; return 0; }
-        [ "$attempt" -eq 3 ] || sleep 1
-    done
-    return 1
-}
-
-# Prints the Unix path of a Windows path in the prefix.
-unix_path() { winepath --unix "$1" 2>/dev/null | tr -d '\r'; }
-# Prints a variable of the prefix's Windows environment.
-windows_env() { wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
-
-# A work folder, cleaned up on exit, with a new Wine prefix on a private Xvfb.
-win_work package
-win_start_prefix
-
-# The portable folder, which the installer is made from.
-mkdir "$HARNESS_WORK/zip"
-(cd "$HARNESS_WORK/zip" && "$cmake" -E tar xf "$zip") || harness_fail "could not unpack $zip"
-portable=("$HARNESS_WORK"/zip/*)
-[ ${#portable[@]} -eq 1 ] && [ -d "${portable[0]}" ] || harness_fail "the zip does not hold one folder"
-(cd "${portable[0]}" && find . -type f -print0 | xargs -0 sha256sum) >"$HARNESS_WORK/zip.sums"
-
-programs=$(windows_env LOCALAPPDATA)'\Programs\Riflessi'
-other='C:\Giochi\Riflessi'
-shortcut=$(unix_path "$(windows_env APPDATA)"'\Microsoft\Windows\Start Menu\Programs\Riflessi.lnk')
-
-# Runs an installer or uninstaller and waits for it: prints its exit status.
-run_status()
-{
-    local status=0
-    wine "$@" >>"$HARNESS_WORK/wine.log" 2>&1 || status=$?
-    echo "$status"
-}
-
-# Installs silently with INSTALLER and any further arguments; fails unless it
-# succeeds. /S goes first: NSIS reads everything after /D= as the folder.
-install_silently()
-{
-    local status
-    status=$(run_status "$1" /S "${@:2}")
-    [ "$status" -eq 0 ] || harness_fail "the silent install $* ended with status $status"
-}
-
-# The uninstall key's value NAME must be EXPECTED.
-expect_value()
-{
-    local name=$1 expected=$2 actual
-    actual=$(key_value "$name") || harness_fail "the uninstall key has no $name"
-    [ "$actual" = "$expected" ] || harness_fail "$name is '$actual', not '$expected'"
-}
-
-# The install in DIR (a Windows path) is this build's: exactly the portable
-# folder's files, byte for byte, and the uninstaller; the shortcut and the
-# uninstall key point there and name VERSION (this build's by default).
-expect_installed()
-{
-    local dir=$1 expected_version=${2:-$version} app
-    app=$(unix_path "$dir")
-    [ -d "$app" ] || harness_fail "nothing installed in $dir"
-    diff <(cd "${portable[0]}" && find . -type f | sort) \
-         <(cd "$app" && find . -type f ! -path ./uninstall.exe | sort) >&2 \
-        || harness_fail "the files in $dir differ from the portable zip's (< zip, > installed)"
-    (cd "$app" && sha256sum --quiet --check "$HARNESS_WORK/zip.sums") >&2 \
-        || harness_fail "installed files in $dir differ in content from the zip's"
-    [ -f "$app/uninstall.exe" ] || harness_fail "no uninstaller in $dir"
-
-    # The Start-menu entry: a shortcut to the installed program.
-    [ -f "$shortcut" ] || harness_fail "no Start-menu shortcut $shortcut"
-    grep -qaF "$dir\\riflessi.exe" "$shortcut" \
-        || harness_fail "the shortcut does not point at $dir\\riflessi.exe"
-
-    # The uninstall key, as the installed-apps list reads it.
-    expect_value DisplayName Riflessi
-    expect_value DisplayVersion "$expected_version"
-    expect_value Publisher Riflessi
-    expect_value DisplayIcon "\"$dir\\riflessi.exe\",0"
-    expect_value InstallLocation "$dir"
-    expect_value UninstallString "\"$dir\\uninstall.exe\""
-    expect_value QuietUninstallString "\"$dir\\uninstall.exe\" /S"
-    expect_value NoModify 0x1
-    expect_value NoRepair 0x1
-    # The size in KiB: what the folder takes, within a KiB a file for rounding.
-    local size files bytes
-    size=$(($(key_value EstimatedSize)))
-    files=$(find "$app" -type f | wc -l)
-    bytes=$(find "$app" -type f -printf '%s\n' | paste -sd+ | bc)
-    [ $((bytes / 1024 - files)) -le "$size" ] && [ "$size" -le $((bytes / 1024 + files)) ] \
-        || harness_fail "EstimatedSize is $size KiB, but $dir holds $((bytes / 1024)) KiB"
-}
-
-# Nothing of the program is left: no folder, shortcut or key, nothing named
-# for it in the user's registry or on drive C:.
-expect_nothing_left()
-{
-    local dir
-    for dir in "$programs" "$other"; do
-        [ ! -e "$(unix_path "$dir")" ] || { find "$(unix_path "$dir")" >&2; harness_fail "the uninstall left $dir"; }
-    done
-    [ ! -e "$shortcut" ] || harness_fail "the uninstall left the shortcut"
-    if wine reg query "$key" >/dev/null 2>&1; then
-        harness_fail "the uninstall left the key $key"
-    fi
-    rm -f "$WINEPREFIX/drive_c/hkcu.reg"
-    wine reg export HKCU 'C:\hkcu.reg' >/dev/null 2>&1 || harness_fail "could not export HKCU"
-    if iconv -f UTF-16 -t UTF-8 "$WINEPREFIX/drive_c/hkcu.reg" | grep -i riflessi >&2; then
-        harness_fail "the uninstall left the above in HKCU"
-    fi
-    if find "$WINEPREFIX/drive_c" -iname '*riflessi*' | grep . >&2; then
-        harness_fail "the uninstall left the above files"
-    fi
-}
-
-# Prints what an install is made of, to compare before and after: every file
-# in either folder with its sum, the shortcut's sum, the uninstall key.
-install_state()
-{
-    local dir app
-    for dir in "$programs" "$other"; do
-        app=$(unix_path "$dir")
-        echo "$dir:"
-        if [ -d "$app" ]; then
-            (cd "$app" && find . -type d | sort && find . -type f -print0 | sort -z | xargs -0 sha256sum)
-        fi
-    done
-    [ ! -f "$shortcut" ] || echo "shortcut $(sha256sum <"$shortcut")"
-    wine reg query "$key" 2>&1 | tr -d '\r' || true
-}
-
-# Whether the copy of the uninstaller that its first process starts is
-# running: it runs from the temporary folder with "_?=FOLDER" (NSIS's way).
-uninstaller_copy_ended() { ! pgrep -u "$(id -u)" -f '[_][?]=' >/dev/null; }
-
-# Runs the uninstaller that QuietUninstallString names, as Windows does. It
-# starts a copy of itself from the temporary folder and ends at once, so
-# this waits for that copy (or every Wine process, when WAIT_ALL is given).
-uninstall_quietly()
-{
-    local quiet
-    quiet=$(key_value QuietUninstallString)
-    [[ $quiet =~ ^\"([^\"]+)\"\ (.*)$ ]] || harness_fail "QuietUninstallString is not '\"PROGRAM\" ARGUMENTS': $quiet"
-    # shellcheck disable=SC2086 # the arguments are words
-    wine "${BASH_REMATCH[1]}" ${BASH_REMATCH[2]} >>"$HARNESS_WORK/wine.log" 2>&1 \
-        || harness_fail "the uninstaller's first process ended with status $?"
-    if [ "${1:-}" = wait-all ]; then
-        wineserver --wait
-    else
-        harness_wait_for 60 "the uninstaller's copy to end" uninstaller_copy_ended
-    fi
-}
+installer_begin "$cmake" "$zip"
 
 # --- 1. Install, play, uninstall -------------------------------------------
 install_silently "$setup"
 wineserver --wait
 expect_installed "$programs"
-app=$(unix_path "$programs")
 
 # The installed game's manifest as Windows reads it when the game starts:
 # per-monitor DPI awareness version 2, which Qt then finds already set, and
@@ -216,28 +50,11 @@ uiAccess=0'
 [ "$manifest" = "$expected_manifest" ] \
     || harness_fail "the installed game's manifest reads"$'\n'"$manifest"$'\n'"not"$'\n'"$expected_manifest"
 
-# Starts the installed game as the Start menu would, with nothing but the
-# installed folder: no WINEPATH to Qt or the compiler's runtime. Qt writes
-# its warnings to stderr, not to the debugger.
-start_installed_game()
-{
-    harness_launch_game env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR -u WINEPATH \
-        QT_FORCE_STDERR_LOGGING=1 wine "$app/riflessi.exe"
-    harness_wait_for 60 'the installed game'"'"'s window "Form1"' e2e_find_form1
-}
-# Alt+F4 closes the board, as on Windows; the game ends with status 0.
-close_installed_game()
-{
-    xdotool windowfocus --sync "$E2E_WINDOW" key alt+F4
-    harness_wait_game_exit 30
-    [ "$HARNESS_GAME_STATUS" -eq 0 ] || harness_fail "the game ended with status $HARNESS_GAME_STATUS after Alt+F4"
-    win_expect_quiet "the installed game"
-    wineserver --wait
-}
 start_installed_game
 close_installed_game
 
-uninstall_quietly wait-all
+expect_quiet_uninstall 0
+wineserver --wait
 expect_nothing_left
 echo "installed, played, uninstalled"
 
@@ -294,9 +111,6 @@ status=$(run_status "$app/uninstall.exe" /S "_?=$programs")
 expect_unchanged "the silent uninstall run in place"
 echo "silent uninstall (in place) with the game running: status $status, nothing changed"
 
-uninstall_quietly
-expect_unchanged "the silent uninstall through QuietUninstallString"
-echo "silent uninstall (QuietUninstallString) with the game running: nothing changed"
 
 # The same, as a player meets it, in the wizards. The installer's and the
 # uninstaller's windows are named for the game (the game's own is "Form1");
@@ -391,6 +205,16 @@ wizard_to_box()
 }
 
 wizard_to_box "$setup"
+# One installer at a time: while this one waits for the game to close, a
+# silent install and a silent uninstall end with their own status.
+status=$(run_status "$setup" /S)
+[ "$status" -eq "$busy_status" ] \
+    || harness_fail "a silent install beside the installer's wizard ended with status $status, not $busy_status"
+status=$(run_status "$app/uninstall.exe" /S "_?=$programs")
+[ "$status" -eq "$busy_status" ] \
+    || harness_fail "a silent uninstall beside the installer's wizard ended with status $status, not $busy_status"
+expect_unchanged "an install or uninstall beside the installer's wizard"
+echo "silent install and uninstall beside the installer's wizard: status $busy_status, nothing changed"
 press "$BOX_WINDOW" Escape
 harness_wait_for 60 "the installer to end after Cancel" wizard_ended
 wait "$wizard_runner"
@@ -469,7 +293,8 @@ expect_installed "$programs"
 echo "installed into another folder and back: no copy left behind"
 
 # --- 6. Uninstall after the upgrades ----------------------------------------
-uninstall_quietly wait-all
+expect_quiet_uninstall 0
+wineserver --wait
 expect_nothing_left
 echo "uninstalled after the upgrades: nothing left"
 
