@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QRegion>
 #include <QStyleOptionGroupBox>
-#include <QStylePainter>
 #include <QTimer>
 #include <qdrawutil.h>
 
@@ -29,8 +28,8 @@ QStyleOptionFrame frameOption(const QStyleOptionGroupBox &groupBox)
 
 // Whether the style draws a group box's frame as Qt's sunken shaded
 // rectangle, as the Windows style does (and the Windows Vista style when no
-// theme is active): the two are drawn once on a small image and compared.
-bool drawsShadedRectangle(const QStyle *style, const QStyleOptionGroupBox &groupBox,
+// theme is active): the two are drawn on a small image and compared.
+bool probeShadedRectangle(const QStyle *style, const QStyleOptionGroupBox &groupBox,
                           const QWidget *widget)
 {
     QStyleOptionFrame frame = frameOption(groupBox);
@@ -54,7 +53,8 @@ bool drawsShadedRectangle(const QStyle *style, const QStyleOptionGroupBox &group
 
 Frame::Frame(QWidget *parent) : QGroupBox(parent) {}
 
-std::optional<Frame::Look> Frame::currentLook() const
+std::optional<Frame::Look> Frame::currentLook(qreal scale, const QPointF &offset,
+                                              const QSize &deviceSize) const
 {
     const QWidget *behind = parentWidget();
     if (!qobject_cast<const Form *>(behind))
@@ -66,7 +66,9 @@ std::optional<Frame::Look> Frame::currentLook() const
     initStyleOption(&option);
     return Look{backdrop.color(),
                 size(),
-                devicePixelRatioF(),
+                deviceSize,
+                scale,
+                offset,
                 title(),
                 font(),
                 palette().cacheKey(),
@@ -79,23 +81,47 @@ std::optional<Frame::Look> Frame::currentLook() const
 
 void Frame::paintEvent(QPaintEvent *)
 {
-    const std::optional<Look> look = rendering_ ? std::nullopt : currentLook();
+    QPainter painter(this);
+    const QTransform toDevice = painter.deviceTransform();
+    const qreal scale = toDevice.m11();
+    // Where the frame's origin lies on the device, in its points: a copy is
+    // made only where that is a whole point, as for a widget on its window.
+    const QPointF origin = toDevice.map(QPointF(0, 0)) / scale;
+    const QPoint place = origin.toPoint();
+    const bool keepable = !rendering_ && toDevice.type() <= QTransform::TxScale
+        && toDevice.m22() == scale && (origin - QPointF(place)).manhattanLength() < 1e-6;
+    painter.save();
+    QPointF offset;
+    const QRect device = DevicePixels::toDevicePixels(painter, size(), &offset);
+    const std::optional<Look> look
+        = keepable ? currentLook(scale, offset, device.size()) : std::nullopt;
     if (look && kept_ == look) {
-        QPainter(this).drawPixmap(0, 0, pixmap_);
+        painter.drawPixmap(0, 0, pixmap_);
         return;
     }
-    paintBox();
+    painter.restore();
+    paintBox(painter);
     // A new look is kept once this paint is over: rendering the widget from
     // inside its own paint is not allowed.
     if (look && !keepPending_) {
         keepPending_ = true;
+        pending_ = Pending{*look, place};
         QTimer::singleShot(0, this, &Frame::keepLook);
     }
 }
 
-void Frame::paintBox()
+bool Frame::drawsShadedRectangle(const QStyleOptionGroupBox &option)
 {
-    QStylePainter painter(this);
+    const qint64 paletteKey = option.palette.cacheKey();
+    if (!probe_ || probe_->style != style() || probe_->paletteKey != paletteKey
+        || probe_->lineWidth != option.lineWidth || probe_->midLineWidth != option.midLineWidth)
+        probe_ = StyleProbe{style(), paletteKey, option.lineWidth, option.midLineWidth,
+                            probeShadedRectangle(style(), option, this)};
+    return probe_->shaded;
+}
+
+void Frame::paintBox(QPainter &painter)
+{
     QStyleOptionGroupBox option;
     initStyleOption(&option);
     const qreal scale = painter.deviceTransform().m11();
@@ -111,11 +137,11 @@ void Frame::paintBox()
         && (option.subControls & QStyle::SC_GroupBoxFrame)
         && !(option.subControls & QStyle::SC_GroupBoxCheckBox)
         && !(option.features & QStyleOptionFrame::Flat);
-    const bool shaded = plainAtFraction && drawsShadedRectangle(style(), option, this);
+    const bool shaded = plainAtFraction && drawsShadedRectangle(option);
     const bool themed = plainAtFraction && !shaded
         && style()->name().compare(QLatin1String("windowsvista"), Qt::CaseInsensitive) == 0;
     if (!shaded && !themed) {
-        painter.drawComplexControl(QStyle::CC_GroupBox, option);
+        style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
         return;
     }
     const auto subControl = [&](QStyle::SubControl which) {
@@ -148,26 +174,34 @@ void Frame::paintBox()
     QRegion region(device);
     if (!gap.isEmpty())
         region -= DevicePixels::inWidget(gap, scale, offset);
-    painter.setClipRegion(region);
+    painter.setClipRegion(region, Qt::IntersectClip);
     painter.drawImage(0, 0, lines);
     painter.restore();
 
     option.subControls &= ~QStyle::SC_GroupBoxFrame;
-    painter.drawComplexControl(QStyle::CC_GroupBox, option);
+    style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
 }
 
 void Frame::keepLook()
 {
     keepPending_ = false;
-    const std::optional<Look> look = currentLook();
-    if (!look)
+    const Look &look = pending_.look;
+    if (currentLook(look.scale, look.offset, look.deviceSize) != look)
         return;
-    // The window's background, then the box alone, drawn by its own paint.
-    pixmap_ = QPixmap(look->size * look->devicePixelRatio);
-    pixmap_.setDevicePixelRatio(look->devicePixelRatio);
-    pixmap_.fill(look->backdrop);
+    // The frame is rendered by its own paint where it lies on its window,
+    // over the window's background, by the same steps as the window's own
+    // paint: the pixels are those of the window. The frame's device pixels
+    // are then cut out.
+    const QPoint place = pending_.place;
+    const int left = qRound(place.x() * look.scale);
+    const int top = qRound(place.y() * look.scale);
+    QPixmap canvas(left + look.deviceSize.width(), top + look.deviceSize.height());
+    canvas.setDevicePixelRatio(look.scale);
+    canvas.fill(look.backdrop);
     rendering_ = true;
-    render(&pixmap_, QPoint(), QRegion(), {});
+    render(&canvas, place, QRegion(), {});
     rendering_ = false;
+    pixmap_ = canvas.copy(QRect(QPoint(left, top), look.deviceSize));
+    pixmap_.setDevicePixelRatio(1);
     kept_ = look;
 }
