@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionGroupBox>
@@ -49,6 +50,23 @@ int differing(const QImage &a, const QImage &b)
     return count;
 }
 
+// The Windows style, counting how often it is asked for a group box's frame.
+class CountingStyle : public QProxyStyle
+{
+public:
+    CountingStyle() : QProxyStyle(QStringLiteral("Windows")) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element == PE_FrameGroupBox)
+            ++frames;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+    mutable int frames = 0;
+};
+
 } // namespace
 
 // A frame paints from a kept copy of its look once it has been drawn; what
@@ -64,6 +82,7 @@ private slots:
     void keptLookAtAFractionalPlace();
     void shadedFrameWholeAtAScale_data();
     void shadedFrameWholeAtAScale();
+    void styleLearntOncePerStyleAndPalette();
 };
 
 void FrameTest::keptLookMatchesAFreshOne_data()
@@ -221,6 +240,39 @@ void FrameTest::shadedFrameWholeAtAScale()
         for (int x = title.left(); x <= title.right(); ++x)
             ink += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
     QVERIFY2(ink > title.width(), "no title");
+}
+
+// At a fractional scale the frame asks how the style draws its frame (one
+// frame on a probe image); with the Windows style it then draws the frame
+// itself. Changes of look (here its title) ask no more, until the palette
+// changes.
+void FrameTest::styleLearntOncePerStyleAndPalette()
+{
+    auto &toolkit = *qobject_cast<Toolkit *>(QCoreApplication::instance());
+    CountingStyle style;
+    Form form(toolkit, framedForm);
+    auto *frame = form.findChild<QGroupBox *>(QStringLiteral("Frame1"));
+    frame->setStyle(&style);
+    QImage image(DevicePixels::rect(form.rect(), 1.25).size(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(1.25);
+    const auto draw = [&] {
+        form.render(&image);
+        QCoreApplication::processEvents();
+    };
+
+    for (const char *title : {"Frame1", "Riquadro", "Frame2"}) {
+        frame->setTitle(QString::fromLatin1(title));
+        draw();
+    }
+    QCOMPARE(style.frames, 1);
+
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::Light, Qt::white);
+    frame->setPalette(palette);
+    draw();
+    frame->setTitle(QStringLiteral("Frame1"));
+    draw();
+    QCOMPARE(style.frames, 2);
 }
 
 RIFLESSI_TEST_MAIN(FrameTest)
