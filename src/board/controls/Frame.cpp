@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QRegion>
 #include <QStyleOptionGroupBox>
-#include <QTimer>
 #include <qdrawutil.h>
 
 namespace {
@@ -88,26 +87,26 @@ void Frame::paintEvent(QPaintEvent *)
     // made only where that is a whole point, as for a widget on its window.
     const QPointF origin = toDevice.map(QPointF(0, 0)) / scale;
     const QPoint place = origin.toPoint();
-    const bool keepable = !rendering_ && toDevice.type() <= QTransform::TxScale
-        && toDevice.m22() == scale && (origin - QPointF(place)).manhattanLength() < 1e-6;
+    const bool keepable = toDevice.type() <= QTransform::TxScale && toDevice.m22() == scale
+        && (origin - QPointF(place)).manhattanLength() < 1e-6;
     painter.save();
     QPointF offset;
     const QRect device = DevicePixels::toDevicePixels(painter, size(), &offset);
     const std::optional<Look> look
         = keepable ? currentLook(scale, offset, device.size()) : std::nullopt;
-    if (look && kept_ == look) {
-        painter.drawPixmap(0, 0, pixmap_);
+    if (!look) {
+        painter.restore();
+        paintBox(painter);
         return;
     }
+    // Every paint of a kept look, the first one too, is a copy of the same
+    // pixels: at a fractional scale the style's stretched images come out a
+    // shade apart where Qt clips the paint differently (around the opaque
+    // buttons on the frame, or a part of it).
+    if (kept_ != look)
+        keep(*look, place);
+    painter.drawPixmap(0, 0, pixmap_);
     painter.restore();
-    paintBox(painter);
-    // A new look is kept once this paint is over: rendering the widget from
-    // inside its own paint is not allowed.
-    if (look && !keepPending_) {
-        keepPending_ = true;
-        pending_ = Pending{*look, place};
-        QTimer::singleShot(0, this, &Frame::keepLook);
-    }
 }
 
 bool Frame::drawsShadedRectangle(const QStyleOptionGroupBox &option)
@@ -182,25 +181,27 @@ void Frame::paintBox(QPainter &painter)
     style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
 }
 
-void Frame::keepLook()
+void Frame::keep(const Look &look, const QPoint &place)
 {
-    keepPending_ = false;
-    const Look &look = pending_.look;
-    if (currentLook(look.scale, look.offset, look.deviceSize) != look)
-        return;
-    // The frame is rendered by its own paint where it lies on its window,
-    // over the window's background, by the same steps as the window's own
-    // paint: the pixels are those of the window. The frame's device pixels
-    // are then cut out.
-    const QPoint place = pending_.place;
+    // The box is drawn where it lies on its device, in that device's points,
+    // over the window's background: at the scale, from the same fraction of a
+    // pixel, with the same sums as Qt's own paint of the widget there. The
+    // frame's device pixels are then cut out.
     const int left = qRound(place.x() * look.scale);
     const int top = qRound(place.y() * look.scale);
     QPixmap canvas(left + look.deviceSize.width(), top + look.deviceSize.height());
     canvas.setDevicePixelRatio(look.scale);
     canvas.fill(look.backdrop);
-    rendering_ = true;
-    render(&canvas, place, QRegion(), {});
-    rendering_ = false;
+    {
+        QPainter painter(&canvas);
+        // As a painter on the widget itself starts.
+        painter.setFont(font());
+        painter.setPen(palette().color(foregroundRole()));
+        painter.setBackground(palette().brush(backgroundRole()));
+        painter.setLayoutDirection(layoutDirection());
+        painter.translate(place);
+        paintBox(painter);
+    }
     pixmap_ = canvas.copy(QRect(QPoint(left, top), look.deviceSize));
     pixmap_.setDevicePixelRatio(1);
     kept_ = look;

@@ -29,9 +29,8 @@ class QStyleOptionGroupBox;
 // on a Form, which paints nothing but its background. The copy is made in
 // device pixels for the frame's own place: at a fractional scale the frame's
 // origin falls inside a device pixel, and the style draws the box from
-// there. It is made by Qt's own rendering of the widget at that place, after
-// the first paint of a look, and drawn back one pixel to one pixel, so its
-// pixels are those of the box drawn on the window.
+// there. It is drawn at that place, in the first paint of a look, and every
+// paint of the look, the first one too, copies it one pixel to one pixel.
 class Frame : public QGroupBox
 {
     Q_OBJECT
@@ -85,20 +84,11 @@ private:
     // on the device pixel rule's edges where the style's own would miss them.
     void paintBox(QPainter &painter);
     bool drawsShadedRectangle(const QStyleOptionGroupBox &option);
-    void keepLook();
-
-    // A look to keep, and the frame's place on the device it was painted
-    // on, in points.
-    struct Pending
-    {
-        Look look;
-        QPoint place;
-    };
+    // Draws the box for `look`, the frame at `place` on its device, in
+    // points, and keeps its device pixels.
+    void keep(const Look &look, const QPoint &place);
 
     std::optional<Look> kept_;
     QPixmap pixmap_;
-    Pending pending_;
-    bool rendering_ = false;
-    bool keepPending_ = false;
     std::optional<StyleProbe> probe_;
 };
