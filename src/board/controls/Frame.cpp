@@ -100,11 +100,11 @@ void Frame::paintEvent(QPaintEvent *)
         return;
     }
     // Every paint of a kept look, the first one too, is a copy of the same
-    // pixels: at a fractional scale the style's stretched images come out a
-    // shade apart where Qt clips the paint differently (around the opaque
-    // buttons on the frame, or a part of it).
+    // pixels: at some fractional scales the style's paint on the window,
+    // clipped around the opaque buttons on the frame, and a copy drawn whole
+    // came out a shade apart in a line of the frame.
     if (kept_ != look)
-        keep(*look, place);
+        keep(*look, place, QPoint(qRound(toDevice.dx()), qRound(toDevice.dy())));
     painter.drawPixmap(0, 0, pixmap_);
     painter.restore();
 }
@@ -181,15 +181,14 @@ void Frame::paintBox(QPainter &painter)
     style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
 }
 
-void Frame::keep(const Look &look, const QPoint &place)
+void Frame::keep(const Look &look, const QPoint &place, const QPoint &firstPixel)
 {
     // The box is drawn where it lies on its device, in that device's points,
     // over the window's background: at the scale, from the same fraction of a
     // pixel, with the same sums as Qt's own paint of the widget there. The
     // frame's device pixels are then cut out.
-    const int left = qRound(place.x() * look.scale);
-    const int top = qRound(place.y() * look.scale);
-    QPixmap canvas(left + look.deviceSize.width(), top + look.deviceSize.height());
+    QPixmap canvas(firstPixel.x() + look.deviceSize.width(),
+                   firstPixel.y() + look.deviceSize.height());
     canvas.setDevicePixelRatio(look.scale);
     canvas.fill(look.backdrop);
     {
@@ -202,7 +201,7 @@ void Frame::keep(const Look &look, const QPoint &place)
         painter.translate(place);
         paintBox(painter);
     }
-    pixmap_ = canvas.copy(QRect(QPoint(left, top), look.deviceSize));
+    pixmap_ = canvas.copy(QRect(firstPixel, look.deviceSize));
     pixmap_.setDevicePixelRatio(1);
     kept_ = look;
 }

@@ -85,8 +85,8 @@ private:
     void paintBox(QPainter &painter);
     bool drawsShadedRectangle(const QStyleOptionGroupBox &option);
     // Draws the box for `look`, the frame at `place` on its device, in
-    // points, and keeps its device pixels.
-    void keep(const Look &look, const QPoint &place);
+    // points, and keeps its device pixels, from `firstPixel` on.
+    void keep(const Look &look, const QPoint &place, const QPoint &firstPixel);
 
     std::optional<Look> kept_;
     QPixmap pixmap_;
