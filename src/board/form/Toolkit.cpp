@@ -146,10 +146,11 @@ int Toolkit::showMessageBox(const QString &prompt, int style, const QString &tit
     // The style's own button, drawn from its fractional origin at a
     // fractional scale, can lose its far line past the edge Qt clips it to;
     // a CommandButton draws the same button whole, as the board's are. It
-    // takes the stock button's place and text.
+    // takes the stock button's place, text and icon.
     QAbstractButton *stock = box.button(QMessageBox::Ok);
     auto *ok = new CommandButton(&box);
     ok->setText(stock->text());
+    ok->setIcon(stock->icon());
     box.removeButton(stock);
     delete stock;
     box.addButton(ok, QMessageBox::AcceptRole);
