@@ -29,7 +29,9 @@ for scale in $scales; do
         [ -z "${SWEEP_KEEP:-}" ] || cp "$grab" "$SWEEP_KEEP/wayland-$scale.png"
         mode=
         case $scale in 1 | 2) ;; *) mode=resampled ;; esac
-        problems=$("$BOARD_SCAN" board "$grab" "$scale" $mode)
+        # The scanner fails with its findings; without them it did not judge.
+        problems=$("$BOARD_SCAN" board "$grab" "$scale" $mode) || [ -n "$problems" ] \
+            || problems="riflessi-board-scan did not judge the grab"
         [ -z "$problems" ] || harness_fail "at scale $scale: ${problems//$'\n'/; }"
         harness_log "wayland $scale whole ($(identify -format '%wx%h' "$grab"))"
 
