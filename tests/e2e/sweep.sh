@@ -81,7 +81,14 @@ sweep_verdict()
 changed_pixels()
 {
     [ "$(identify -format '%wx%h' "$1")" = "$(identify -format '%wx%h' "$2")" ] || { echo all; return 0; }
-    compare -metric AE "$1" "$2" null: 2>&1 | awk '{ printf "%d\n", $1 }'
+    local count
+    # compare's status is 1 when the two differ.
+    count=$(compare -metric AE "$1" "$2" null: 2>&1) || true
+    if [[ $count =~ ^[0-9.e+]+$ ]]; then
+        awk -v n="$count" 'BEGIN { printf "%d\n", n }'
+    else
+        echo "unknown (${count//$'\n'/ })"
+    fi
 }
 
 # The X11 WINDOW drawn anew whole: made larger, then given back its size,
