@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionGroupBox>
@@ -37,6 +38,35 @@ QImage shown(Form &form)
     return form.grab(frame->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// How many pixels differ between two images of one size.
+int differing(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return count;
+}
+
+// The Windows style, counting how often it is asked for a group box's frame.
+class CountingStyle : public QProxyStyle
+{
+public:
+    CountingStyle() : QProxyStyle(QStringLiteral("Windows")) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element == PE_FrameGroupBox)
+            ++frames;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+    mutable int frames = 0;
+};
+
 } // namespace
 
 // A frame paints from a kept copy of its look once it has been drawn; what
@@ -48,8 +78,11 @@ class FrameTest : public QObject
 private slots:
     void keptLookMatchesAFreshOne_data();
     void keptLookMatchesAFreshOne();
+    void keptLookAtAFractionalPlace_data();
+    void keptLookAtAFractionalPlace();
     void shadedFrameWholeAtAScale_data();
     void shadedFrameWholeAtAScale();
+    void styleLearntOncePerStyleAndPalette();
 };
 
 void FrameTest::keptLookMatchesAFreshOne_data()
@@ -91,6 +124,56 @@ void FrameTest::keptLookMatchesAFreshOne()
     QCOMPARE(again, shown(fresh));
     if (title != QLatin1String("Frame1") || widthChange != 0)
         QVERIFY(again != first);
+}
+
+// At a fractional scale a frame's origin falls inside a device pixel, at
+// (x * s, y * s); its kept copy must be made for that place. The frame on a
+// Form, drawn twice (the second time from its copy), against the same frame
+// drawn by the style on a window that keeps nothing.
+void FrameTest::keptLookAtAFractionalPlace_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<QPoint>("place");
+
+    const qreal scales[]{1.15,       1.2,        1.3,        1.6,        106 / 96.0, 110 / 96.0,
+                         115 / 96.0, 130 / 96.0, 140 / 96.0, 150 / 96.0, 1.25,       2};
+    for (const qreal scale : scales)
+        for (const QPoint place : {QPoint(8, 24), QPoint(7, 13)})
+            QTest::addRow("%.4g at %d,%d", scale, place.x(), place.y()) << scale << place;
+}
+
+void FrameTest::keptLookAtAFractionalPlace()
+{
+    QFETCH(qreal, scale);
+    QFETCH(QPoint, place);
+    auto &toolkit = *qobject_cast<Toolkit *>(QCoreApplication::instance());
+    const auto drawn = [&](QWidget &window) {
+        QImage image(DevicePixels::rect(window.rect(), scale).size(), QImage::Format_RGB32);
+        image.setDevicePixelRatio(scale);
+        window.render(&image);
+        return image;
+    };
+
+    Form form(toolkit, framedForm);
+    auto *frame = form.findChild<QGroupBox *>(QStringLiteral("Frame1"));
+    frame->move(place);
+    form.findChild<QLabel *>(QStringLiteral("Label1"))->hide();
+    const QImage first = drawn(form);
+    QCoreApplication::processEvents();
+    const QImage again = drawn(form);
+
+    // Nothing is kept for a frame that is not on a Form.
+    QWidget plain;
+    plain.setPalette(form.palette());
+    plain.resize(form.size());
+    Frame afresh(&plain);
+    afresh.setFont(frame->font());
+    afresh.setTitle(frame->title());
+    afresh.setGeometry(frame->geometry());
+    const QImage reference = drawn(plain);
+
+    QCOMPARE(differing(first, reference), 0);
+    QCOMPARE(differing(again, reference), 0);
 }
 
 // The Windows style's frame, Qt's shaded rectangle, drawn at a fractional
@@ -157,6 +240,39 @@ void FrameTest::shadedFrameWholeAtAScale()
         for (int x = title.left(); x <= title.right(); ++x)
             ink += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
     QVERIFY2(ink > title.width(), "no title");
+}
+
+// At a fractional scale the frame asks how the style draws its frame (one
+// frame on a probe image); with the Windows style it then draws the frame
+// itself. Changes of look (here its title) ask no more, until the palette
+// changes.
+void FrameTest::styleLearntOncePerStyleAndPalette()
+{
+    auto &toolkit = *qobject_cast<Toolkit *>(QCoreApplication::instance());
+    CountingStyle style;
+    Form form(toolkit, framedForm);
+    auto *frame = form.findChild<QGroupBox *>(QStringLiteral("Frame1"));
+    frame->setStyle(&style);
+    QImage image(DevicePixels::rect(form.rect(), 1.25).size(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(1.25);
+    const auto draw = [&] {
+        form.render(&image);
+        QCoreApplication::processEvents();
+    };
+
+    for (const char *title : {"Frame1", "Riquadro", "Frame2"}) {
+        frame->setTitle(QString::fromLatin1(title));
+        draw();
+    }
+    QCOMPARE(style.frames, 1);
+
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::Light, Qt::white);
+    frame->setPalette(palette);
+    draw();
+    frame->setTitle(QStringLiteral("Frame1"));
+    draw();
+    QCOMPARE(style.frames, 2);
 }
 
 RIFLESSI_TEST_MAIN(FrameTest)

@@ -7,7 +7,9 @@
 # and through Xft.dpi as a desktop sets it. At each scale, on the real program:
 # the client area's size by the rule, every border found along its length, the
 # idle and a lit lane's face exact out to its bevel, the captions uncut, the
-# focus mark on Check6 whole; then, after 100 misses, Label2's three digits
+# focus mark on Check6 whole; the board the same, pixel for pixel, after it
+# is drawn anew (made larger and back, hidden and shown) and after keys that
+# change nothing on it; then, after 100 misses, Label2's three digits
 # and the verdict box whole. Pixels are judged by riflessi-board-scan.
 #
 # SWEEP_SCALES: percentages (default: the set that covers each case of the
@@ -54,7 +56,7 @@ record()
 # Judges one scale; prints "whole" or what was wrong, on one line.
 sweep_one()
 {
-    local way=$1 percent=$2 out=$HARNESS_WORK/$1-$2 settings=() problems='' deadline begun
+    local way=$1 percent=$2 out=$HARNESS_WORK/$1-$2 settings=() problems='' deadline begun changed
     begun=$(harness_now_ms)
     mkdir -p "$out"
     if [ "$way" = dpi ]; then
@@ -75,6 +77,16 @@ sweep_one()
     harness_wait_for 10 "the board to settle" settled
     grab "$out/start.png"
     problems+=$("$BOARD_SCAN" board "$out/start.png" "$scale" | sed "s/^FAIL /at start: /")$'\n'
+    # Drawn anew, then keys that change nothing on the board (the focus goes
+    # to Check5 and back): the same board, pixel for pixel.
+    redraw_window "$E2E_WINDOW"
+    xdotool windowfocus --sync "$E2E_WINDOW"
+    e2e_keys a z Tab shift+Tab
+    harness_wait_for 10 "the board to settle after a redraw" settled
+    grab "$out/redrawn.png"
+    changed=$(changed_pixels "$out/start.png" "$out/redrawn.png")
+    harness_log "$way $percent: $changed pixels changed after a redraw"
+    [ "$changed" = 0 ] || problems+="redrawn: $changed pixels changed"$'\n'
     e2e_keys Tab
     harness_wait_for 10 "the board to settle after Tab" settled
     grab "$out/tab.png"

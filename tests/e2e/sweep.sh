@@ -6,7 +6,8 @@
 # pixels by the rounding rule, a grab of the client area, the pointer on a
 # client point, the lane whose face is lit, and "Via" clicked until one is. A
 # sweep sets `scale` (the device pixels per client point) before each start;
-# E2E_GEOMETRY and the BOARD_* points come from lib.sh.
+# E2E_GEOMETRY and the BOARD_* points come from lib.sh. Also: how many pixels
+# two grabs differ by, and an X11 window drawn anew whole.
 
 scale=1
 # Client point (at scale 1) to device pixels, by the rule: round(x * scale).
@@ -74,4 +75,33 @@ sweep_verdict()
         paste -sd ';' - <<<"$problems"
         cp -r "$2" "$3" 2>/dev/null || true
     fi
+}
+
+# How many pixels differ between two grabs; "all" when their sizes differ.
+changed_pixels()
+{
+    [ "$(identify -format '%wx%h' "$1")" = "$(identify -format '%wx%h' "$2")" ] || { echo all; return 0; }
+    local count
+    # compare's status is 1 when the two differ.
+    count=$(compare -metric AE "$1" "$2" null: 2>&1) || true
+    if [[ $count =~ ^[0-9.e+]+$ ]]; then
+        awk -v n="$count" 'BEGIN { printf "%d\n", n }'
+    else
+        echo "unknown (${count//$'\n'/ })"
+    fi
+}
+
+# The X11 WINDOW drawn anew whole: made larger, then given back its size,
+# then hidden and shown. Waits for each step to reach the window.
+redraw_window()
+{
+    local WINDOW X Y WIDTH HEIGHT SCREEN
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    xdotool windowsize --sync "$1" $((WIDTH + 97)) $((HEIGHT + 61))
+    # The added part painted: the resize reached the program.
+    painted_at() { [ "$(import -window root -crop "1x1+$1+$2" -depth 8 -format '%[hex:p{0,0}]' info:)" != 000000 ]; }
+    harness_wait_for 10 "the larger window's paint" painted_at $((X + WIDTH + 90)) $((Y + HEIGHT + 55))
+    xdotool windowsize --sync "$1" "$WIDTH" "$HEIGHT"
+    xdotool windowunmap --sync "$1"
+    xdotool windowmap --sync "$1"
 }

@@ -95,10 +95,12 @@ void CommandButton::paintEvent(QPaintEvent *event)
     const qreal scale = painter.deviceTransform().m11();
     // The face is drawn in device pixels out to the edges Qt clips the
     // button to, so that its border is whole at a fractional scale too.
-    const QRect device = DevicePixels::toDevicePixels(painter, size());
+    QPointF offset;
+    const QRect device = DevicePixels::toDevicePixels(painter, size(), &offset);
     const ButtonFace::Look look{toQColor(backColor_),
                                 device.size(),
                                 scale,
+                                offset,
                                 text(),
                                 font(),
                                 palette().cacheKey(),
@@ -166,9 +168,17 @@ void CommandButton::paintStyleFace(QPaintEvent *event)
     initStyleOption(&option);
     QPointF offset;
     const QRect device = DevicePixels::toDevicePixels(painter, size(), &offset);
-    const ButtonFace::Look look{
-        Qt::transparent, device.size(),     scale,       text(),    font(), palette().cacheKey(),
-        style(),         int(option.state), isDefault(), hasFocus()};
+    const ButtonFace::Look look{Qt::transparent,
+                                device.size(),
+                                scale,
+                                offset,
+                                text(),
+                                font(),
+                                palette().cacheKey(),
+                                style(),
+                                int(option.state),
+                                isDefault(),
+                                hasFocus()};
     painter.drawPixmap(0, 0, face_.pixmap(look, [&](QPainter &facePainter) {
         const QImage drawn
             = DevicePixels::drawnWhole(size(), scale, offset, [&](QPainter &drawnPainter) {

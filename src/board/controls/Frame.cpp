@@ -11,8 +11,6 @@
 #include <QPainter>
 #include <QRegion>
 #include <QStyleOptionGroupBox>
-#include <QStylePainter>
-#include <QTimer>
 #include <qdrawutil.h>
 
 namespace {
@@ -29,8 +27,8 @@ QStyleOptionFrame frameOption(const QStyleOptionGroupBox &groupBox)
 
 // Whether the style draws a group box's frame as Qt's sunken shaded
 // rectangle, as the Windows style does (and the Windows Vista style when no
-// theme is active): the two are drawn once on a small image and compared.
-bool drawsShadedRectangle(const QStyle *style, const QStyleOptionGroupBox &groupBox,
+// theme is active): the two are drawn on a small image and compared.
+bool probeShadedRectangle(const QStyle *style, const QStyleOptionGroupBox &groupBox,
                           const QWidget *widget)
 {
     QStyleOptionFrame frame = frameOption(groupBox);
@@ -54,7 +52,8 @@ bool drawsShadedRectangle(const QStyle *style, const QStyleOptionGroupBox &group
 
 Frame::Frame(QWidget *parent) : QGroupBox(parent) {}
 
-std::optional<Frame::Look> Frame::currentLook() const
+std::optional<Frame::Look> Frame::currentLook(qreal scale, const QPointF &offset,
+                                              const QSize &deviceSize) const
 {
     const QWidget *behind = parentWidget();
     if (!qobject_cast<const Form *>(behind))
@@ -66,7 +65,9 @@ std::optional<Frame::Look> Frame::currentLook() const
     initStyleOption(&option);
     return Look{backdrop.color(),
                 size(),
-                devicePixelRatioF(),
+                deviceSize,
+                scale,
+                offset,
                 title(),
                 font(),
                 palette().cacheKey(),
@@ -79,23 +80,47 @@ std::optional<Frame::Look> Frame::currentLook() const
 
 void Frame::paintEvent(QPaintEvent *)
 {
-    const std::optional<Look> look = rendering_ ? std::nullopt : currentLook();
-    if (look && kept_ == look) {
-        QPainter(this).drawPixmap(0, 0, pixmap_);
+    QPainter painter(this);
+    const QTransform toDevice = painter.deviceTransform();
+    const qreal scale = toDevice.m11();
+    // Where the frame's origin lies on the device, in its points: a copy is
+    // made only where that is a whole point, as for a widget on its window.
+    const QPointF origin = toDevice.map(QPointF(0, 0)) / scale;
+    const QPoint place = origin.toPoint();
+    const bool keepable = toDevice.type() <= QTransform::TxScale && toDevice.m22() == scale
+        && (origin - QPointF(place)).manhattanLength() < 1e-6;
+    painter.save();
+    QPointF offset;
+    const QRect device = DevicePixels::toDevicePixels(painter, size(), &offset);
+    const std::optional<Look> look
+        = keepable ? currentLook(scale, offset, device.size()) : std::nullopt;
+    if (!look) {
+        painter.restore();
+        paintBox(painter);
         return;
     }
-    paintBox();
-    // A new look is kept once this paint is over: rendering the widget from
-    // inside its own paint is not allowed.
-    if (look && !keepPending_) {
-        keepPending_ = true;
-        QTimer::singleShot(0, this, &Frame::keepLook);
-    }
+    // Every paint of a kept look, the first one too, is a copy of the same
+    // pixels: at some fractional scales the style's paint on the window,
+    // clipped around the opaque buttons on the frame, and a copy drawn whole
+    // came out a shade apart in a line of the frame.
+    if (kept_ != look)
+        keep(*look, place, QPoint(qRound(toDevice.dx()), qRound(toDevice.dy())));
+    painter.drawPixmap(0, 0, pixmap_);
+    painter.restore();
 }
 
-void Frame::paintBox()
+bool Frame::drawsShadedRectangle(const QStyleOptionGroupBox &option)
 {
-    QStylePainter painter(this);
+    const qint64 paletteKey = option.palette.cacheKey();
+    if (!probe_ || probe_->style != style() || probe_->paletteKey != paletteKey
+        || probe_->lineWidth != option.lineWidth || probe_->midLineWidth != option.midLineWidth)
+        probe_ = StyleProbe{style(), paletteKey, option.lineWidth, option.midLineWidth,
+                            probeShadedRectangle(style(), option, this)};
+    return probe_->shaded;
+}
+
+void Frame::paintBox(QPainter &painter)
+{
     QStyleOptionGroupBox option;
     initStyleOption(&option);
     const qreal scale = painter.deviceTransform().m11();
@@ -111,11 +136,11 @@ void Frame::paintBox()
         && (option.subControls & QStyle::SC_GroupBoxFrame)
         && !(option.subControls & QStyle::SC_GroupBoxCheckBox)
         && !(option.features & QStyleOptionFrame::Flat);
-    const bool shaded = plainAtFraction && drawsShadedRectangle(style(), option, this);
+    const bool shaded = plainAtFraction && drawsShadedRectangle(option);
     const bool themed = plainAtFraction && !shaded
         && style()->name().compare(QLatin1String("windowsvista"), Qt::CaseInsensitive) == 0;
     if (!shaded && !themed) {
-        painter.drawComplexControl(QStyle::CC_GroupBox, option);
+        style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
         return;
     }
     const auto subControl = [&](QStyle::SubControl which) {
@@ -148,26 +173,35 @@ void Frame::paintBox()
     QRegion region(device);
     if (!gap.isEmpty())
         region -= DevicePixels::inWidget(gap, scale, offset);
-    painter.setClipRegion(region);
+    painter.setClipRegion(region, Qt::IntersectClip);
     painter.drawImage(0, 0, lines);
     painter.restore();
 
     option.subControls &= ~QStyle::SC_GroupBoxFrame;
-    painter.drawComplexControl(QStyle::CC_GroupBox, option);
+    style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
 }
 
-void Frame::keepLook()
+void Frame::keep(const Look &look, const QPoint &place, const QPoint &firstPixel)
 {
-    keepPending_ = false;
-    const std::optional<Look> look = currentLook();
-    if (!look)
-        return;
-    // The window's background, then the box alone, drawn by its own paint.
-    pixmap_ = QPixmap(look->size * look->devicePixelRatio);
-    pixmap_.setDevicePixelRatio(look->devicePixelRatio);
-    pixmap_.fill(look->backdrop);
-    rendering_ = true;
-    render(&pixmap_, QPoint(), QRegion(), {});
-    rendering_ = false;
+    // The box is drawn where it lies on its device, in that device's points,
+    // over the window's background: at the scale, from the same fraction of a
+    // pixel, with the same sums as Qt's own paint of the widget there. The
+    // frame's device pixels are then cut out.
+    QPixmap canvas(firstPixel.x() + look.deviceSize.width(),
+                   firstPixel.y() + look.deviceSize.height());
+    canvas.setDevicePixelRatio(look.scale);
+    canvas.fill(look.backdrop);
+    {
+        QPainter painter(&canvas);
+        // As a painter on the widget itself starts.
+        painter.setFont(font());
+        painter.setPen(palette().color(foregroundRole()));
+        painter.setBackground(palette().brush(backgroundRole()));
+        painter.setLayoutDirection(layoutDirection());
+        painter.translate(place);
+        paintBox(painter);
+    }
+    pixmap_ = canvas.copy(QRect(firstPixel, look.deviceSize));
+    pixmap_.setDevicePixelRatio(1);
     kept_ = look;
 }

@@ -4,6 +4,7 @@
 
 #include "board/form/Toolkit.h"
 
+#include "board/controls/CommandButton.h"
 #include "board/form/Form.h"
 #include "board/process/CloseRequestFilter.h"
 #include "board/process/Diagnostics.h"
@@ -12,6 +13,7 @@
 
 #include "Version.h"
 
+#include <QAbstractButton>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLocale>
@@ -141,7 +143,20 @@ int Toolkit::showMessageBox(const QString &prompt, int style, const QString &tit
         }
     }
     QMessageBox box(iconFor(style), title, prompt, QMessageBox::Ok, owner);
+    // The style's own button, drawn from its fractional origin at a
+    // fractional scale, can lose its far line past the edge Qt clips it to;
+    // a CommandButton draws the same button whole, as the board's are. It
+    // takes the stock button's place, text and icon.
+    QAbstractButton *stock = box.button(QMessageBox::Ok);
+    auto *ok = new CommandButton(&box);
+    ok->setText(stock->text());
+    ok->setIcon(stock->icon());
+    box.removeButton(stock);
+    delete stock;
+    box.addButton(ok, QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
     // OK is the box's only button, so Escape and the close button answer it too.
+    box.setEscapeButton(ok);
     box.exec();
     return OkButton;
 }
