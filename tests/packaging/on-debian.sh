@@ -58,11 +58,14 @@ root=$scratch/root
 mkdir "$root"
 "${sudo[@]}" tar -C "$root" -xf "$tarball"
 cp "$deb" "$scratch/"
-# The game runs there as the suite's command: same process (exec), same
-# working folder, the suite's environment.
+# The game runs there as the suite's command: same process (exec), the
+# suite's environment, and its working folder where that system has it (the
+# suite's work folders in /tmp), else /.
 cat >"$scratch/riflessi" <<EOF
 #!/bin/sh
-exec unshare --root="$root" --wd="\$PWD" /usr/games/riflessi "\$@"
+wd=\$PWD
+[ -d "$root\$wd" ] || wd=/
+exec unshare --root="$root" --wd="\$wd" /usr/games/riflessi "\$@"
 EOF
 chmod 755 "$scratch/riflessi"
 

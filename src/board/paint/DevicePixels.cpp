@@ -10,9 +10,23 @@
 
 namespace DevicePixels {
 
+qreal heldScale(qreal scale, const QVersionNumber &qt)
+{
+    // Before 6.8 a paint device gave its ratio only as an integer metric in
+    // 1/65536ths, rounded down; 6.8 added one that carries the exact value.
+    if (qt < QVersionNumber(6, 8))
+        return std::floor(scale * 65536) / 65536;
+    return scale;
+}
+
 qreal heldScale(qreal scale)
 {
-    return std::floor(scale * 65536) / 65536;
+    return heldScale(scale, QVersionNumber::fromString(QLatin1String(qVersion())));
+}
+
+int edge(int logical, qreal scale, const QVersionNumber &qt)
+{
+    return qRound(logical * heldScale(scale, qt));
 }
 
 int edge(int logical, qreal scale)
@@ -20,9 +34,19 @@ int edge(int logical, qreal scale)
     return qRound(logical * heldScale(scale));
 }
 
+QRect rect(const QRect &logical, qreal scale, const QVersionNumber &qt)
+{
+    return inWidget(logical, heldScale(scale, qt), QPointF());
+}
+
 QRect rect(const QRect &logical, qreal scale)
 {
     return inWidget(logical, heldScale(scale), QPointF());
+}
+
+int lineWidth(qreal scale, const QVersionNumber &qt)
+{
+    return qMax(1, qRound(heldScale(scale, qt)));
 }
 
 int lineWidth(qreal scale)
