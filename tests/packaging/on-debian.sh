@@ -83,8 +83,11 @@ mount --bind /tmp "$ROOT/tmp"
 cp /etc/resolv.conf "$ROOT/etc/resolv.conf"
 echo "on-debian $SUITE: apt install $(basename "$DEB")"
 chroot "$ROOT" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$DEB"
-echo "on-debian $SUITE: Qt there: $(chroot "$ROOT" dpkg-query -W -f="\${Version}" libqt6core6t64 2>/dev/null \
-    || chroot "$ROOT" dpkg-query -W -f="\${Version}" libqt6core6)"
+qt=$(chroot "$ROOT" dpkg-query -W -f="\${Version}" libqt6core6t64 2>/dev/null \
+    || chroot "$ROOT" dpkg-query -W -f="\${Version}" libqt6core6)
+echo "on-debian $SUITE: Qt there: $qt"
+# The pixel judge takes the pixel ratio as that Qt holds it.
+export BOARD_SCAN_QT=${qt%%[+~-]*}
 echo "on-debian $SUITE: the end-to-end suite against the game installed there"
 RIFLESSI_E2E_GAME=$GAME ctest --test-dir "$BUILD_DIR" --output-on-failure -L "^e2e\$" -LE windows
 '
