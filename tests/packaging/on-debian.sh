@@ -57,7 +57,8 @@ step "autopkgtest: $(basename "$deb") passed its tests"
 root=$scratch/root
 mkdir "$root"
 "${sudo[@]}" tar -C "$root" -xf "$tarball"
-cp "$deb" "$scratch/"
+# The package where apt in that system sees it.
+"${sudo[@]}" cp "$deb" "$root/opt/"
 # The game runs there as the suite's command: same process (exec), the
 # suite's environment, and its working folder where that system has it (the
 # suite's work folders in /tmp), else /.
@@ -74,7 +75,7 @@ chmod 755 "$scratch/riflessi"
 # folders), and all of it goes when the suite ends.
 # shellcheck disable=SC2016 # expanded by the inner shell
 "${sudo[@]}" unshare --mount --propagation private env \
-    ROOT="$root" DEB="$scratch/$(basename "$deb")" BUILD_DIR="$build_dir" GAME="$scratch/riflessi" \
+    ROOT="$root" DEB="/opt/$(basename "$deb")" BUILD_DIR="$build_dir" GAME="$scratch/riflessi" \
     SUITE="$suite" bash -euo pipefail -c '
 mount -t proc proc "$ROOT/proc"
 mount --rbind /dev "$ROOT/dev"
