@@ -7,8 +7,9 @@ each download holds and under which licences.
 
 Packages:
   - the source tar and the game built from it (our licence);
-  - the Debian package, the portable zip and the installer, with the files of
-    the .deb and of the zip and their digests;
+  - the Debian packages (one for each architecture), the portable zip and
+    the installer, with the files of each .deb and of the zip and their
+    digests;
   - Qt as built for Windows, from Debian's qt6-base source at the version the
     Qt cache records (source.txt), with that source's files, and every
     third-party part that Qt's attribution files shipped in the zip credit;
@@ -21,7 +22,7 @@ in the downloads from its package.
 Everything is taken from the release's own files and the Qt cache, and the
 document's time is the release's: the same release gives the same bytes.
 
-Usage: spdx.py --version V --commit C --epoch SECONDS --source TAR --deb DEB
+Usage: spdx.py --version V --commit C --epoch SECONDS --source TAR --deb DEB [--deb DEB...]
                --zip ZIP --setup EXE --qt QT_PREFIX --runtime RECORD --output JSON
 """
 
@@ -180,8 +181,9 @@ class Document:
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("version", "commit", "epoch", "source", "deb", "zip", "setup", "qt", "runtime", "output"):
+    for option in ("version", "commit", "epoch", "source", "zip", "setup", "qt", "runtime", "output"):
         parser.add_argument("--" + option, required=True)
+    parser.add_argument("--deb", required=True, action="append")
     args = parser.parse_args()
 
     doc = Document()
@@ -340,20 +342,28 @@ def main():
     for entry in zip_listed:
         doc.relate(setup["SPDXID"], "CONTAINS", entry["SPDXID"])
 
-    deb_entries = deb_files(args.deb)
-    deb = doc.package(
-        "SPDXRef-Package-deb", "riflessi-deb", args.version, "MIT",
-        packageFileName=os.path.basename(args.deb), checksums=file_digests(args.deb),
-        primaryPackagePurpose="INSTALL", supplier="Organization: Riflessi",
-        comment="The Debian package; its dependencies come from Debian.")
-    deb_listed = doc.add_files(deb, "deb", deb_entries, licence_of)
-    doc.relate(deb["SPDXID"], "CONTAINS", game["SPDXID"])
+    # A Debian package for each architecture: the first keeps the plain
+    # names, the others carry their architecture in theirs.
+    debs = []
+    deb_listed = []
+    for path in args.deb:
+        arch = subprocess.run(["dpkg-deb", "--field", path, "Architecture"], capture_output=True,
+                              check=True, text=True).stdout.strip()
+        suffix = f"-{arch}" if debs else ""
+        deb = doc.package(
+            f"SPDXRef-Package-deb{suffix}", f"riflessi-deb{suffix}", args.version, "MIT",
+            packageFileName=os.path.basename(path), checksums=file_digests(path),
+            primaryPackagePurpose="INSTALL", supplier="Organization: Riflessi",
+            comment=f"The Debian package for {arch}; its dependencies come from Debian.")
+        deb_listed += doc.add_files(deb, f"deb{suffix}", deb_files(path), licence_of)
+        doc.relate(deb["SPDXID"], "CONTAINS", game["SPDXID"])
+        debs.append(deb)
 
     for entry in zip_listed + deb_listed:
         package = origin(entry["fileName"][2:])
         if package:
             doc.relate(entry["SPDXID"], "GENERATED_FROM", package["SPDXID"])
-    for package in (source_pkg, deb, zip_pkg, setup, qt_source):
+    for package in (source_pkg, *debs, zip_pkg, setup, qt_source):
         doc.relate("SPDXRef-DOCUMENT", "DESCRIBES", package["SPDXID"])
 
     document = {

@@ -20,6 +20,8 @@ private slots:
     void boardDoublesAtScaleTwo();
     void rectangleFollowsTheRule_data();
     void rectangleFollowsTheRule();
+    void scaleAsTheQtThatPaintsHoldsIt_data();
+    void scaleAsTheQtThatPaintsHoldsIt();
     void lineWidth_data();
     void lineWidth();
     void fittedKeepsTheEdges_data();
@@ -71,6 +73,33 @@ void ScaleTest::rectangleFollowsTheRule()
     // Two controls that touch at scale 1 still touch.
     const QRect beside(logical.right() + 1, logical.top(), 10, logical.height());
     QCOMPARE(DevicePixels::rect(beside, scale).left(), device.right() + 1);
+}
+
+// Qt before 6.8 holds a paint device's pixel ratio in 1/65536ths, 6.8 holds
+// it exactly: at Xft.dpi 106, Command4 (264, 40 in the window) starts on
+// device pixel 291 under Qt 6.4 and 292 under Qt 6.8, where Qt clips it.
+void ScaleTest::scaleAsTheQtThatPaintsHoldsIt_data()
+{
+    QTest::addColumn<QString>("qt");
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<QRect>("device");
+    const qreal dpi106 = 106.0 / 96;
+    const qreal dpi134 = 134.0 / 96;
+    QTest::newRow("Qt 6.4, Xft.dpi 106") << "6.4.2" << dpi106 << QRect(291, 44, 99, 90);
+    QTest::newRow("Qt 6.8, Xft.dpi 106") << "6.8.2" << dpi106 << QRect(292, 44, 98, 90);
+    QTest::newRow("Qt 6.4, Xft.dpi 134") << "6.4.2" << dpi134 << QRect(368, 56, 125, 113);
+    QTest::newRow("Qt 6.8, Xft.dpi 134") << "6.8.2" << dpi134 << QRect(369, 56, 124, 113);
+    QTest::newRow("Qt 6.8, 200 %") << "6.8.2" << 2.0 << QRect(528, 80, 178, 162);
+}
+
+void ScaleTest::scaleAsTheQtThatPaintsHoldsIt()
+{
+    QFETCH(QString, qt);
+    QFETCH(qreal, scale);
+    QFETCH(QRect, device);
+    const QVersionNumber version = QVersionNumber::fromString(qt);
+    QCOMPARE(DevicePixels::rect(QRect(264, 40, 89, 81), scale, version), device);
+    QCOMPARE(DevicePixels::edge(264, scale, version), device.left());
 }
 
 void ScaleTest::lineWidth_data()

@@ -17,7 +17,7 @@ close_and_expect_clean_exit()
 {
     local case=$1
     "$WM_CLOSE" "$E2E_WINDOW" || harness_fail "$case: wm-close failed"
-    local deadline=$(($(harness_now_ms) + 20000)) windows
+    local deadline=$(($(harness_now_ms) + $(harness_allow 20) * 1000)) windows
     until harness_game_ended; do
         [ "$(harness_now_ms)" -lt "$deadline" ] || harness_fail "$case: the game did not exit after WM_DELETE_WINDOW"
         windows=$(xdotool search --onlyvisible --name . 2>/dev/null | grep -vx "$E2E_WINDOW" || true)

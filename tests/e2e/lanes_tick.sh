@@ -22,7 +22,7 @@ xdotool click 1
 # grabs fall in that time, never a wrong one.
 early_grabs=0
 lit_ms=
-deadline=$((clicked_ms + 30000))
+deadline=$((clicked_ms + $(harness_allow 30) * 1000))
 while :; do
     face=$(e2e_faces 1)
     now=$(harness_now_ms)

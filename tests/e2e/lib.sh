@@ -16,6 +16,11 @@
 # shellcheck source=../support/harness.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/harness.sh"
 
+# RIFLESSI_E2E_GAME, when set, is the program the suite runs in place of the
+# build's game: the same tests against the game installed elsewhere, started
+# through a command of one's own (another system's copy, an emulator).
+[ -z "${RIFLESSI_E2E_GAME:-}" ] || RIFLESSI_BIN=$RIFLESSI_E2E_GAME
+
 E2E_XVFB_PID=
 E2E_WINDOW=
 E2E_GEOMETRY=

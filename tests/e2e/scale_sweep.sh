@@ -110,7 +110,7 @@ sweep_one()
     point_at "${BOARD_REST[@]}"
     xdotool key --delay 4 $(printf 'm %.0s' $(seq 100))
     label2_hundred() { grab "$out/misses.png" && "$BOARD_SCAN" counter "$out/misses.png" "$scale" Label2 3 >/dev/null; }
-    deadline=$(($(harness_now_ms) + 10000))
+    deadline=$(($(harness_now_ms) + $(harness_allow 10) * 1000))
     until label2_hundred || [ "$(harness_now_ms)" -ge "$deadline" ]; do sleep 0.1; done
     harness_log "$way $percent: 100 misses counted at $((($(harness_now_ms) - begun) / 1000)) s"
     problems+=$("$BOARD_SCAN" counter "$out/misses.png" "$scale" Label2 3 | sed "s/^FAIL /at 100 misses: /")$'\n'

@@ -45,7 +45,7 @@ click_via_until_lit()
     point_at "${BOARD_VIA[@]}"
     xdotool click 1
     point_at "${BOARD_REST[@]}"
-    deadline=$(($(harness_now_ms) + 15000))
+    deadline=$(($(harness_now_ms) + $(harness_allow 15) * 1000))
     while [ "$(harness_now_ms)" -lt "$deadline" ]; do
         grab "$1"
         [ -z "$(lit_lane "$1")" ] || return 0

@@ -8,14 +8,30 @@
 # its control fields, its file list and the desktop files it installs.
 # Nothing is written into the source tree and nothing is installed; the
 # package is kept in BINARY_DIR/deb.
-# Usage: check-deb.sh SOURCE_DIR BINARY_DIR APP_ID VERSION
+#
+# With ARCH other than this machine's (arm64), the package is cross-built for
+# it (dpkg-buildpackage -a ARCH, on Debian's multiarch), with its widget tests
+# run under qemu-user, and kept in BINARY_DIR/deb-ARCH.
+# Usage: check-deb.sh SOURCE_DIR BINARY_DIR APP_ID VERSION [ARCH]
 set -euo pipefail
 source_dir=$(realpath "$1") binary_dir=$(realpath "$2") id=$3 version=$4
+build_arch=$(dpkg --print-architecture)
+arch=${5:-$build_arch}
+kept=$binary_dir/deb
+build_options=(-b -us -uc)
+# The widget tests run in the main suite; here the package alone is built,
+# but for another architecture they run here, under its emulator.
+check=nocheck
+if [ "$arch" != "$build_arch" ]; then
+    kept=$binary_dir/deb-$arch
+    build_options+=(-a "$arch")
+    check=
+fi
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 # No package from an earlier run stays behind if this one fails.
-rm -rf "$binary_dir/deb"
+rm -rf "$kept"
 fail() {
     echo "FAIL: $*" >&2
     exit 1
@@ -36,11 +52,13 @@ case $binary_dir in
 esac
 tar -C "$source_dir" "${excludes[@]}" -cf - . | tar -C "$tree" -xf -
 
-# The widget tests run in the main suite; here the package alone is built.
-(cd "$tree" && DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" \
-    dpkg-buildpackage -b -us -uc >"$scratch/build.log" 2>&1) \
-    || { tail -n 40 "$scratch/build.log" >&2; fail "dpkg-buildpackage failed"; }
-arch=$(dpkg --print-architecture)
+(cd "$tree" && DEB_BUILD_OPTIONS="$check parallel=$(nproc)" \
+    dpkg-buildpackage "${build_options[@]}" >"$scratch/build.log" 2>&1) \
+    || { tail -n 60 "$scratch/build.log" >&2; fail "dpkg-buildpackage failed"; }
+if [ -z "$check" ]; then
+    echo "the widget tests of the $arch build, under its emulator:"
+    sed -n '/ctest --output-on-failure/,/Total Test time/p' "$scratch/build.log" | sed 's/^/  /'
+fi
 deb=$scratch/riflessi_${version}_${arch}.deb
 changes=$scratch/riflessi_${version}_${arch}.changes
 [ -f "$deb" ] || fail "no package $(basename "$deb"): $(ls "$scratch")"
@@ -99,9 +117,17 @@ appstreamcli validate-tree --no-net --strict "$root/usr"
 exec_path=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
 [ "$exec_path" = /usr/games/riflessi ] || fail "the desktop entry runs '$exec_path', not /usr/games/riflessi"
 [ -x "$root$exec_path" ] || fail "$exec_path is not an executable in the package"
+# The program is one for the package's architecture.
+machine=$(file -b "$root$exec_path")
+case $arch in
+amd64) want='x86-64' ;;
+arm64) want='ARM aarch64' ;;
+*) want= ;;
+esac
+[ -z "$want" ] || grep -qF "$want" <<<"$machine" || fail "$exec_path is not a program for $arch: $machine"
 
 # Kept for the package's own tests (tests/packaging/autopkgtest.sh), which
 # install it.
-mkdir "$binary_dir/deb"
-cp "$deb" "$binary_dir/deb/"
-echo "package $(basename "$deb") checked, kept in $binary_dir/deb"
+mkdir "$kept"
+cp "$deb" "$kept/"
+echo "package $(basename "$deb") checked, kept in $kept"

@@ -9,6 +9,7 @@ check is there for, made in the document or in the release, is caught.
 Usage: spdx_test.py RELEASE_TOOLS_DIR (packaging/release)
 """
 
+import hashlib
 import io
 import json
 import os
@@ -76,13 +77,15 @@ def make_release(folder):
             archive.writestr(f"{TOP}/{name}", data)
     write(os.path.join(dist, f"riflessi-{VERSION}-setup.exe"), b"MZ installer")
 
-    tree = os.path.join(folder, "deb")
-    write(os.path.join(tree, "usr/games/riflessi"), b"\x7fELF game")
-    write(os.path.join(tree, "DEBIAN/control"), (
-        f"Package: riflessi\nVersion: {VERSION}\nArchitecture: amd64\n"
-        "Maintainer: Riflessi <riflessi@riflessi.it>\nDescription: test\n").encode())
-    subprocess.run(["dpkg-deb", "--root-owner-group", "--build", tree,
-                    os.path.join(dist, f"riflessi_{VERSION}_amd64.deb")], check=True, capture_output=True)
+    # A package for each architecture, each with its own program.
+    for arch in ("amd64", "arm64"):
+        tree = os.path.join(folder, f"deb-{arch}")
+        write(os.path.join(tree, "usr/games/riflessi"), f"\x7fELF {arch} game".encode())
+        write(os.path.join(tree, "DEBIAN/control"), (
+            f"Package: riflessi\nVersion: {VERSION}\nArchitecture: {arch}\n"
+            "Maintainer: Riflessi <riflessi@riflessi.it>\nDescription: test\n").encode())
+        subprocess.run(["dpkg-deb", "--root-owner-group", "--build", tree,
+                        os.path.join(dist, f"riflessi_{VERSION}_{arch}.deb")], check=True, capture_output=True)
 
     runtime = os.path.join(folder, "runtime-packages.txt")
     write(runtime, b"libstdc++-6.dll gcc-mingw-w64-x86-64-posix-runtime 12.2.0-14+deb12u1+25.2+b1\n")
@@ -99,6 +102,7 @@ class BillOfMaterials(unittest.TestCase):
                         "--commit", "0" * 40, "--epoch", "1765627200",
                         "--source", os.path.join(self.dist, f"riflessi-{VERSION}.tar.xz"),
                         "--deb", os.path.join(self.dist, f"riflessi_{VERSION}_amd64.deb"),
+                        "--deb", os.path.join(self.dist, f"riflessi_{VERSION}_arm64.deb"),
                         "--zip", os.path.join(self.dist, f"{TOP}.zip"),
                         "--setup", os.path.join(self.dist, f"riflessi-{VERSION}-setup.exe"),
                         "--qt", qt, "--runtime", runtime, "--output", self.document], check=True)
@@ -137,8 +141,20 @@ class BillOfMaterials(unittest.TestCase):
             for part in ("SPDXRef-Package-riflessi", "SPDXRef-Package-qt6-base", runtime["SPDXID"]):
                 self.assertIn((download, part), contains)
         self.assertIn(("SPDXRef-Package-qt6-base", "SPDXRef-Package-qt-freetype"), contains)
-        deb_files = {f["fileName"] for f in self.doc["files"] if f["SPDXID"].startswith("SPDXRef-File-deb")}
-        self.assertEqual(deb_files, {"./usr/games/riflessi"})
+        # Each architecture's package lists its own program, made from the game.
+        files = {f["SPDXID"]: f for f in self.doc["files"]}
+        generated = {(r["spdxElementId"], r["relatedSpdxElement"]) for r in self.doc["relationships"]
+                     if r["relationshipType"] == "GENERATED_FROM"}
+        for ident, arch in (("SPDXRef-Package-deb", "amd64"), ("SPDXRef-Package-deb-arm64", "arm64")):
+            deb = names[ident]
+            self.assertEqual(deb["packageFileName"], f"riflessi_{VERSION}_{arch}.deb")
+            self.assertIn((ident, "SPDXRef-Package-riflessi"), contains)
+            (program,) = deb["hasFiles"]
+            self.assertEqual(files[program]["fileName"], "./usr/games/riflessi")
+            self.assertEqual(next(c["checksumValue"] for c in files[program]["checksums"]
+                                  if c["algorithm"] == "SHA256"),
+                             hashlib.sha256(f"\x7fELF {arch} game".encode()).hexdigest())
+            self.assertIn((program, "SPDXRef-Package-riflessi"), generated)
 
     def test_faults_are_caught(self):
         def drop(field, ident):
@@ -193,6 +209,13 @@ class BillOfMaterials(unittest.TestCase):
         status, output = self.check()
         self.assertEqual(status, 1, output)
         self.assertIn("riflessi-win64-setup", output)
+
+    def test_a_changed_arm64_package_is_caught(self):
+        with open(os.path.join(self.dist, f"riflessi_{VERSION}_arm64.deb"), "ab") as f:
+            f.write(b"!")
+        status, output = self.check()
+        self.assertEqual(status, 1, output)
+        self.assertIn("riflessi-deb-arm64", output)
 
     def test_a_file_added_to_the_zip_is_caught(self):
         with zipfile.ZipFile(os.path.join(self.dist, f"{TOP}.zip"), "a") as archive:

@@ -90,8 +90,14 @@ QList<Control> controls()
 class Scan
 {
 public:
+    // The grab is judged by the pixel ratio as the game's Qt holds it:
+    // BOARD_SCAN_QT names that Qt's version when it is not this program's
+    // (the game installed in another Debian release).
     Scan(const QImage &image, qreal scale)
-        : image_(image.convertToFormat(QImage::Format_RGB32)), scale_(scale)
+        : image_(image.convertToFormat(QImage::Format_RGB32)),
+          scale_(scale),
+          qt_(QVersionNumber::fromString(
+              qEnvironmentVariable("BOARD_SCAN_QT", QLatin1String(qVersion()))))
     {}
 
     QRgb at(int x, int y) const
@@ -101,7 +107,7 @@ public:
         return image_.pixel(x, y);
     }
 
-    QRect device(const QRect &logical) const { return DevicePixels::rect(logical, scale_); }
+    QRect device(const QRect &logical) const { return DevicePixels::rect(logical, scale_, qt_); }
     int px(qreal logical) const { return qMax(1, qRound(logical * scale_)); }
 
     // The share of positions along a vertical (or horizontal) line segment
@@ -231,7 +237,7 @@ public:
     // the face's first pixel inside the bevel exactly the face's colour.
     void ownFace(const QString &name, const QRect &r, QRgb face, bool isDefault) const
     {
-        const int ring = isDefault ? DevicePixels::lineWidth(scale_) : 0;
+        const int ring = isDefault ? DevicePixels::lineWidth(scale_, qt_) : 0;
         // A compositor's scaling of a whole-number buffer may thin the
         // two-pixel bevel to one, and let the face begin a pixel further in.
         const int bevel = resampled_ ? 1 : 2;
@@ -280,10 +286,12 @@ public:
 
     const QImage &image() const { return image_; }
     qreal scale() const { return scale_; }
+    const QVersionNumber &qt() const { return qt_; }
 
 private:
     QImage image_;
     qreal scale_;
+    QVersionNumber qt_;
     QList<QRect> covering_;
     bool resampled_ = false;
 };
@@ -302,8 +310,9 @@ int scanBoard(Scan &scan, bool litWanted)
 {
     int lit = 0;
     const FormDeclaration &form = form1Declaration();
-    const QSize expected(DevicePixels::edge(form.clientWidth / TwipsPerPixel, scan.scale()),
-                         DevicePixels::edge(form.clientHeight / TwipsPerPixel, scan.scale()));
+    const QSize expected(
+        DevicePixels::edge(form.clientWidth / TwipsPerPixel, scan.scale(), scan.qt()),
+        DevicePixels::edge(form.clientHeight / TwipsPerPixel, scan.scale(), scan.qt()));
     const QSize off = scan.image().size() - expected;
     if (scan.resampled() ? qAbs(off.width()) > 1 || qAbs(off.height()) > 1
                          : scan.image().size() != expected)

@@ -36,7 +36,17 @@ HARNESS_GAME_PID=
 HARNESS_GAME_RUNNER=
 HARNESS_GAME_STATUS=
 
+# Under an emulator (E2E_EMULATED=1: the game of another architecture under
+# qemu-user) the game starts, paints and answers several times slower than on
+# its own board. The time a test waits for something to happen is stretched
+# by this factor there (harness_allow); a check that something must not
+# happen before a time, and every check of the rules, stays exact.
+HARNESS_TIME_ALLOWANCE=${HARNESS_TIME_ALLOWANCE:-$([ "${E2E_EMULATED:-0}" = 1 ] && echo 5 || echo 1)}
+
 harness_log() { printf '%s\n' "$*" >&2; }
+
+# Seconds to wait for something, with the emulation allowance.
+harness_allow() { echo $(($1 * HARNESS_TIME_ALLOWANCE)); }
 
 harness_fail()
 {
@@ -55,7 +65,8 @@ harness_now_ms()
 # timeout_s seconds with the given description.
 harness_wait_for()
 {
-    local timeout_s=$1 what=$2
+    local timeout_s what=$2
+    timeout_s=$(harness_allow "$1")
     shift 2
     local deadline=$(($(harness_now_ms) + timeout_s * 1000))
     until "$@"; do

@@ -10,9 +10,23 @@
 
 namespace DevicePixels {
 
+qreal heldScale(qreal scale, const QVersionNumber &qt)
+{
+    // Before 6.8 a paint device gave its ratio only as an integer metric in
+    // 1/65536ths, rounded down; 6.8 added one that carries the exact value.
+    if (qt < QVersionNumber(6, 8))
+        return std::floor(scale * 65536) / 65536;
+    return scale;
+}
+
 qreal heldScale(qreal scale)
 {
-    return std::floor(scale * 65536) / 65536;
+    return heldScale(scale, QVersionNumber::fromString(QLatin1String(qVersion())));
+}
+
+int edge(int logical, qreal scale, const QVersionNumber &qt)
+{
+    return qRound(logical * heldScale(scale, qt));
 }
 
 int edge(int logical, qreal scale)
@@ -20,9 +34,19 @@ int edge(int logical, qreal scale)
     return qRound(logical * heldScale(scale));
 }
 
+QRect rect(const QRect &logical, qreal scale, const QVersionNumber &qt)
+{
+    return inWidget(logical, heldScale(scale, qt), QPointF());
+}
+
 QRect rect(const QRect &logical, qreal scale)
 {
     return inWidget(logical, heldScale(scale), QPointF());
+}
+
+int lineWidth(qreal scale, const QVersionNumber &qt)
+{
+    return qMax(1, qRound(heldScale(scale, qt)));
 }
 
 int lineWidth(qreal scale)
@@ -133,26 +157,37 @@ QImage fitted(const QImage &image, const QSize &size)
 QImage drawnWhole(const QSize &size, qreal scale, const QPointF &offset,
                   const std::function<void(QPainter &)> &draw)
 {
+    // Qt puts the widget's first device pixel at the nearest one to its
+    // origin. Where the origin lies exactly half a pixel before it (Qt 6.8,
+    // which holds the exact scale, at 291.5 for Command4 at Xft.dpi 106), the
+    // style's first line would fall half outside the image: the drawing
+    // starts a pixel later there, and fitted() brings it to the clip.
+    const auto inside = [](qreal at) { return at <= -0.5 ? at + 1 : at; };
+    const QPointF origin(inside(offset.x()), inside(offset.y()));
     // A style may draw its far line a fraction past the rounded size: the
-    // image has a column and a row more, kept only where something fell.
-    QImage drawn(size * scale + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+    // image has two columns and rows more, kept only where something fell.
+    QImage drawn(size * scale + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
     drawn.setDevicePixelRatio(scale);
     drawn.fill(Qt::transparent);
     {
         QPainter painter(&drawn);
-        painter.translate(offset / scale);
+        painter.translate(origin / scale);
         draw(painter);
     }
-    const auto empty = [&](bool column) {
-        const int last = column ? drawn.width() - 1 : drawn.height() - 1;
+    const auto empty = [&](bool column, int last) {
         const int across = column ? drawn.height() : drawn.width();
         for (int i = 0; i < across; ++i)
             if (qAlpha(column ? drawn.pixel(last, i) : drawn.pixel(i, last)) != 0)
                 return false;
         return true;
     };
-    const QSize kept(drawn.width() - (empty(true) ? 1 : 0),
-                     drawn.height() - (empty(false) ? 1 : 0));
+    const auto keptLength = [&](bool column) {
+        int length = column ? drawn.width() : drawn.height();
+        for (int extra = 0; extra < 2 && empty(column, length - 1); ++extra)
+            --length;
+        return length;
+    };
+    const QSize kept(keptLength(true), keptLength(false));
     QImage result = drawn.copy(QRect(QPoint(0, 0), kept));
     result.setDevicePixelRatio(scale);
     return result;

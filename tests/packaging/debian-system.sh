@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Riflessi
+#
+# SPDX-License-Identifier: MIT
+
+# Prints the path of a minimal Debian system for SUITE (a tarball made with
+# mmdebstrap from Debian's own archive), making it first when it is not in the
+# cache yet. It holds what the package's tests and the game's recommended
+# fonts need, and apt's package lists, so that a run on it downloads only what
+# the package being tested adds. Kept in ~/.cache/riflessi (RIFLESSI_CACHE),
+# outside any clone: a later run uses it again. The name carries a digest of
+# what went into it, so a change to the list below makes a new one (and the
+# older ones of the same suite are removed).
+#
+# Needs root, or sudo (mmdebstrap's root mode keeps the owners of the files).
+# RIFLESSI_DEBIAN_MIRROR: the archive (default: the one apt uses here when it
+# is Debian's, else deb.debian.org).
+# Usage: debian-system.sh SUITE [ARCH]
+set -euo pipefail
+suite=$1 arch=${2:-$(dpkg --print-architecture)}
+here=$(dirname "$(realpath "$0")")
+cache=${RIFLESSI_CACHE:-$HOME/.cache/riflessi}
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+
+# The first Debian archive in apt's sources here, else Debian's own address.
+host_mirror()
+{
+    local uri
+    uri=$(grep -hoE '(https?://[^ ]+/debian)/?( |$)' /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
+        /etc/apt/sources.list.d/*.sources 2>/dev/null | head -n 1 | tr -d ' ' || true)
+    echo "${uri:-http://deb.debian.org/debian}"
+}
+mirror=${RIFLESSI_DEBIAN_MIRROR:-$(host_mirror)}
+
+# The tests' own dependencies (debian/tests/control, without the package
+# itself), the package's recommended fonts, and what running it in that system
+# beside the host's X server uses.
+mapfile -t test_depends < <(sed -n 's/^Depends://p' "$here/../../debian/tests/control" \
+    | tr ',' '\n' | awk '{print $1}' | grep -vx '@' | grep -v '^$' | sort -u)
+packages=("${test_depends[@]}" fonts-dejavu-core fonts-comic-neue ca-certificates)
+
+key=$(printf '%s\n' "$suite" "$arch" "${packages[@]}" | sha256sum | cut -c1-12)
+tarball=$cache/debian-$suite-$arch-$key.tar
+if [ -s "$tarball" ]; then
+    echo "$tarball"
+    exit 0
+fi
+
+mkdir -p "$cache"
+partial=$tarball.partial
+trap 'rm -f "$partial"' EXIT
+echo "debian-system: making Debian $suite ($arch) from $mirror in $tarball" >&2
+# Keeps apt's lists, so that apt resolves the package's dependencies there.
+"${sudo[@]}" nice mmdebstrap --quiet --variant=apt --architectures="$arch" \
+    --include="$(IFS=,; echo "${packages[*]}")" \
+    --skip=cleanup/apt/lists --format=tar \
+    "$suite" "$partial" "$mirror" >&2
+"${sudo[@]}" chown "$(id -u):$(id -g)" "$partial"
+for older in "$cache/debian-$suite-$arch-"*.tar; do
+    [ "$older" = "$tarball" ] || rm -f "$older"
+done
+mv "$partial" "$tarball"
+trap - EXIT
+echo "$tarball"
