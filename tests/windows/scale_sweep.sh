@@ -7,8 +7,10 @@
 # one prefix, its LogPixels set before each start of the game. At each scale,
 # on the real program: the client area's size by the rule, every border found
 # along its length, the idle and a lit lane's face exact out to its bevel, the
-# captions uncut, the focus mark on Check6 whole; at some scales, after 100
-# misses, Label2's three digits and the verdict box whole. Pixels are judged by
+# captions uncut, the focus mark on Check6 whole; the board the same, pixel
+# for pixel, after it is drawn anew (larger and back, hidden and shown); at
+# some scales, after 100 misses, Label2's three digits and the verdict box
+# whole. Pixels are judged by
 # riflessi-board-scan, the Windows build of it, run under Wine too.
 #
 # SWEEP_LOGPIXELS: the dots per inch to sweep (default: a set, below);
@@ -53,7 +55,7 @@ record()
 # Judges one scale; prints "whole" or what was wrong, on one line.
 sweep_one()
 {
-    local dpi=$1 out=$HARNESS_WORK/dpi-$1 problems='' deadline begun
+    local dpi=$1 out=$HARNESS_WORK/dpi-$1 problems='' deadline begun changed
     begun=$(harness_now_ms)
     mkdir -p "$out"
     scale=$(awk -v d="$dpi" 'BEGIN { printf "%.17g", d / 96 }')
@@ -67,6 +69,16 @@ sweep_one()
     harness_wait_for 10 "the board to settle" e2e_painted
     grab "$out/start.png"
     problems+=$(scan board "$out/start.png" "$scale" | sed "s/^FAIL /at start: /")$'\n'
+    # Drawn anew, then keys that change nothing on the board (the focus goes
+    # to Check5 and back): the same board, pixel for pixel.
+    redraw_window "$E2E_WINDOW"
+    win_focus_board
+    e2e_keys a z Tab shift+Tab
+    harness_wait_for 10 "the board to settle after a redraw" e2e_painted
+    grab "$out/redrawn.png"
+    changed=$(changed_pixels "$out/start.png" "$out/redrawn.png")
+    harness_log "$dpi dpi: $changed pixels changed after a redraw"
+    [ "$changed" = 0 ] || problems+="redrawn: $changed pixels changed"$'\n'
     e2e_keys Tab
     harness_wait_for 10 "the board to settle after Tab" e2e_painted
     grab "$out/tab.png"
