@@ -78,12 +78,13 @@ sweep_verdict()
 }
 
 # How many pixels differ between two grabs; "all" when their sizes differ.
+# A third argument lets pass differences within that fuzz (compare -fuzz).
 changed_pixels()
 {
     [ "$(identify -format '%wx%h' "$1")" = "$(identify -format '%wx%h' "$2")" ] || { echo all; return 0; }
     local count
     # compare's status is 1 when the two differ.
-    count=$(compare -metric AE "$1" "$2" null: 2>&1) || true
+    count=$(compare -metric AE ${3:+-fuzz "$3"} "$1" "$2" null: 2>&1) || true
     if [[ $count =~ ^[0-9.e+]+$ ]]; then
         awk -v n="$count" 'BEGIN { printf "%d\n", n }'
     else

@@ -72,11 +72,19 @@ sweep_one()
     # Drawn anew, then keys that change nothing on the board (the focus goes
     # to Check5 and back): the same board, pixel for pixel.
     redraw_window "$E2E_WINDOW"
+    # With no window manager, Wine gives a window it maps again no
+    # activation: a click on the window's own background gives it back
+    # (the default button's mark and the focus mark show again).
+    point_at "${BOARD_REST[@]}"
+    xdotool click 1
     win_focus_board
     e2e_keys a z Tab shift+Tab
     harness_wait_for 10 "the board to settle after a redraw" e2e_painted
     grab "$out/redrawn.png"
-    changed=$(changed_pixels "$out/start.png" "$out/redrawn.png")
+    # A shade of one level aside: the Windows Vista style's default button,
+    # drawn by Wine's theme, can come out a level apart in its rounded
+    # corners from one paint to the next (seen at 300 %, 13 pixels).
+    changed=$(changed_pixels "$out/start.png" "$out/redrawn.png" 0.5%)
     harness_log "$dpi dpi: $changed pixels changed after a redraw"
     [ "$changed" = 0 ] || problems+="redrawn: $changed pixels changed"$'\n'
     e2e_keys Tab

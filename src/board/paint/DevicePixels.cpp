@@ -58,8 +58,8 @@ QRect toDevicePixels(QPainter &painter, const QSize &size, QPointF *offset)
 {
     // The widget's origin in the window's device pixels is a fraction where
     // its place times the scale is one; Qt clips the widget to the rounded
-    // edges around it.
-    painter.resetTransform();
+    // edges around it. A translation the painter already has counts: a kept
+    // copy is drawn with the widget moved to its place on the window.
     const QTransform toDevice = painter.deviceTransform();
     const qreal scale = toDevice.m11();
     const QPointF origin = toDevice.map(QPointF(0, 0));
@@ -69,7 +69,9 @@ QRect toDevicePixels(QPainter &painter, const QSize &size, QPointF *offset)
     const int bottom = qRound(origin.y() + size.height() * scale);
     if (offset)
         *offset = origin - QPointF(left, top);
-    painter.setWorldTransform(QTransform::fromTranslate(left, top) * toDevice.inverted());
+    painter.resetTransform();
+    painter.setWorldTransform(QTransform::fromTranslate(left, top)
+                              * painter.deviceTransform().inverted());
     return QRect(0, 0, right - left, bottom - top);
 }
 
