@@ -79,6 +79,15 @@ void CommandButton::updateOpacity()
     setAttribute(Qt::WA_OpaquePaintEvent, ownFace);
 }
 
+ButtonFace::Look CommandButton::lookAt(const QColor &color, const QSize &deviceSize, qreal scale,
+                                       const QPointF &offset,
+                                       const QStyleOptionButton &option) const
+{
+    return {
+        color,   deviceSize,        scale,       offset,    text(), font(), palette().cacheKey(),
+        style(), int(option.state), isDefault(), hasFocus()};
+}
+
 void CommandButton::paintEvent(QPaintEvent *event)
 {
     if (!graphical_ || !isRgbColor(backColor_)) {
@@ -97,17 +106,8 @@ void CommandButton::paintEvent(QPaintEvent *event)
     // button to, so that its border is whole at a fractional scale too.
     QPointF offset;
     const QRect device = DevicePixels::toDevicePixels(painter, size(), &offset);
-    const ButtonFace::Look look{toQColor(backColor_),
-                                device.size(),
-                                scale,
-                                offset,
-                                text(),
-                                font(),
-                                palette().cacheKey(),
-                                style(),
-                                int(option.state),
-                                isDefault(),
-                                hasFocus()};
+    const ButtonFace::Look look
+        = lookAt(toQColor(backColor_), device.size(), scale, offset, option);
     painter.drawPixmap(0, 0, face_.pixmap(look, [&](QPainter &facePainter) {
         drawFace(facePainter, option, look.color, scale);
     }));
@@ -168,17 +168,7 @@ void CommandButton::paintStyleFace(QPaintEvent *event)
     initStyleOption(&option);
     QPointF offset;
     const QRect device = DevicePixels::toDevicePixels(painter, size(), &offset);
-    const ButtonFace::Look look{Qt::transparent,
-                                device.size(),
-                                scale,
-                                offset,
-                                text(),
-                                font(),
-                                palette().cacheKey(),
-                                style(),
-                                int(option.state),
-                                isDefault(),
-                                hasFocus()};
+    const ButtonFace::Look look = lookAt(Qt::transparent, device.size(), scale, offset, option);
     painter.drawPixmap(0, 0, face_.pixmap(look, [&](QPainter &facePainter) {
         const QImage drawn
             = DevicePixels::drawnWhole(size(), scale, offset, [&](QPainter &drawnPainter) {
