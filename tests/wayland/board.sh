@@ -28,8 +28,7 @@ harness_expect_start_faces wl_faces
 
 # The seat has a keyboard, so the board is the active window: Check6 wears the
 # style's focus mark and so differs from Check5, its unfocused twin.
-check6_marked() { [ "$(wl_signature "${BOARD_CHECK6[@]}")" != "$(wl_signature "${BOARD_CHECK5[@]}")" ]; }
-harness_wait_for 10 "a focus mark on Check6 without any Tab" check6_marked
+harness_wait_for 10 "a focus mark on Check6 without any Tab" wl_first_focus_marked
 
 check6_start=$(wl_signature "${BOARD_CHECK6[@]}")
 wl_keys -k space

@@ -235,16 +235,24 @@ wl_faces()
 }
 
 # A digest of the pixels of a client rectangle x y w h, or of the whole board.
+# (At a fractional scale, the rectangle's device pixels are rounded down.)
 wl_signature()
 {
-    local s=$WL_SCALE
     if [ $# -eq 0 ]; then
         wl_grab | convert png:- -format '%#' info:
     else
-        wl_grab | convert png:- -crop "$(($3 * s))x$(($4 * s))+$(($1 * s))+$(($2 * s))" +repage \
-            -format '%#' info:
+        local crop
+        crop=$(awk -v s="$WL_SCALE" -v x="$1" -v y="$2" -v w="$3" -v h="$4" \
+            'BEGIN { printf "%dx%d+%d+%d", w * s, h * s, x * s, y * s }')
+        wl_grab | convert png:- -crop "$crop" +repage -format '%#' info:
     fi
 }
+
+# The window is active with the focus where it starts: Check6 wears the
+# style's focus mark, and so differs from Check5, its unfocused twin. (Qt
+# marks no focus in an inactive window, and sway may activate a window after
+# its first frames.)
+wl_first_focus_marked() { [ "$(wl_signature "${BOARD_CHECK6[@]}")" != "$(wl_signature "${BOARD_CHECK5[@]}")" ]; }
 
 # Painted and settled: the board is no longer transparent or black, and two
 # grabs in a row are the same.

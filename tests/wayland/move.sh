@@ -6,7 +6,8 @@
 # The board moved between outputs of two scales: on a headless sway with a
 # second output (swaymsg create_output) at scale 2 beside the first at
 # scale 1, a game started on the first, moved to the second and focused there
-# is, pixel for pixel, a game started on the second; moved back, it is pixel
+# is, pixel for pixel, a game started on the second (each grabbed once it is
+# active, with its focus mark on Check6); moved back, it is pixel
 # for pixel what it was. Grabs of the same run are compared, at each output's
 # scale.
 source "$(dirname "$0")/lib.sh"
@@ -38,7 +39,9 @@ board_on()
         WL_GEOMETRY=$(wl_geometry "$(wl_board)")
         a=$(wl_signature) && sleep 0.2 && b=$(wl_signature) && [ "$a" = "$b" ] || return 1
         # Drawn for this output's scale: grim gives the board at SCALE.
-        [ "$(wl_grab | identify -format '%wx%h' png:-)" = "$((469 * scale))x$((384 * scale))" ]
+        [ "$(wl_grab | identify -format '%wx%h' png:-)" = "$((469 * scale))x$((384 * scale))" ] || return 1
+        # And active there.
+        wl_first_focus_marked
     }
     harness_wait_for 10 "the board to settle on $output" settled_at
     wl_grab >"$file"

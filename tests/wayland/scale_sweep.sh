@@ -24,6 +24,8 @@ for scale in $scales; do
         wl_begin
         wl_start_sway "$scale"
         wl_start_game
+        # Grabbed active, as after the redraw below.
+        harness_wait_for 10 "the board active, its focus marked" wl_first_focus_marked
         grab=$HARNESS_WORK/board.png
         wl_grab >"$grab"
         [ -z "${SWEEP_KEEP:-}" ] || cp "$grab" "$SWEEP_KEEP/wayland-$scale.png"
@@ -51,7 +53,7 @@ for scale in $scales; do
         {
             local a b
             WL_GEOMETRY=$(wl_geometry "$(wl_board)")
-            a=$(wl_signature) && sleep 0.2 && b=$(wl_signature) && [ "$a" = "$b" ]
+            a=$(wl_signature) && sleep 0.2 && b=$(wl_signature) && [ "$a" = "$b" ] && wl_first_focus_marked
         }
         harness_wait_for 10 "the board to settle after a redraw" settled
         wl_grab >"$HARNESS_WORK/redrawn.png"
