@@ -90,5 +90,5 @@ echo "on-debian $SUITE: Qt there: $qt"
 # The pixel judge takes the pixel ratio as that Qt holds it.
 export BOARD_SCAN_QT=${qt%%[+~-]*}
 echo "on-debian $SUITE: the end-to-end suite against the game installed there"
-RIFLESSI_E2E_GAME=$GAME ctest --test-dir "$BUILD_DIR" --output-on-failure -L "^e2e\$" -LE windows
+RIFLESSI_E2E_GAME=$GAME ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" -L "^e2e\$" -LE windows
 '

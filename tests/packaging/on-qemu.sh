@@ -35,4 +35,4 @@ chmod 755 "$scratch/riflessi"
 
 echo "on-qemu: the end-to-end suite against $(basename "$deb")'s game under $(basename "$qemu")"
 RIFLESSI_E2E_GAME=$scratch/riflessi E2E_EMULATED=1 \
-    ctest --test-dir "$build_dir" --output-on-failure -L '^e2e$' -LE windows
+    ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" -L '^e2e$' -LE windows
