@@ -84,7 +84,7 @@ ended() {
         || fail "$run ended with status $(cat "$dir/$run.status"), not $expected"
 }
 
-waits() { grep -q "waiting for it" "$dir/$1.err"; }
+waits() { grep -qs "waiting for it" "$dir/$1.err"; }
 either_waits() { waits a || waits b; }
 said_once() {
     local count
