@@ -48,6 +48,17 @@ if [ -s "$tarball" ]; then
 fi
 
 mkdir -p "$cache"
+# One run makes it at a time (two clones' tests): a second waits, then uses
+# the system the first one made, or makes it itself if that one failed.
+exec {lock}>>"$cache/debian-$suite-$arch.lock"
+if ! flock -n "$lock"; then
+    echo "debian-system: another run is making Debian $suite ($arch); waiting for it, up to 60 min" >&2
+    flock -w 3600 "$lock" || { echo "debian-system: gave up after 60 min: $cache/debian-$suite-$arch.lock is still held" >&2; exit 1; }
+fi
+if [ -s "$tarball" ]; then
+    echo "$tarball"
+    exit 0
+fi
 partial=$tarball.partial
 trap 'rm -f "$partial"' EXIT
 echo "debian-system: making Debian $suite ($arch) from $mirror in $tarball" >&2
