@@ -38,10 +38,11 @@ echo "$command" >>"$STUB_DIR/apt-commands"
 [ "$command" != install ] || exit 100
 EOF
 # dpkg-query: a package is installed when it is in the file "installed".
+# (A shell lighter than bash: it runs once for every package.)
 cat >"$work/bin/dpkg-query" <<'EOF'
-#!/usr/bin/env bash
-set -euo pipefail
-package=${*: -1}
+#!/bin/sh
+set -eu
+for package; do :; done
 grep -qxF "$package" "$STUB_DIR/installed" || { echo "dpkg-query: no packages found matching $package" >&2; exit 1; }
 echo "install ok installed"
 EOF
@@ -98,18 +99,21 @@ others=$(comm -12 "$work/play-asked" <(group windows release))
 [ -z "$others" ] || fail "scripts/play installs what the Windows build, the packages or the release need: $others"
 
 # What building and running the game needs, from debian/control: its build
-# dependencies but debhelper's, the package's recommendations, the compiler
-# that build-essential gives a package build, and Qt's platform plugins that
-# the package gets from Qt's own dependencies.
-needed=$(
+# dependencies but debhelper's, and the package's recommendations; then the
+# compiler that build-essential gives a package build, Qt's tools that the
+# build runs (moc, rcc) and its platform plugins, which the package gets
+# through Qt's own dependencies. scripts/play installs that and no more.
+{
     awk '/^[^ \t]/ { keep = ($1 == "Build-Depends:" || $1 == "Recommends:"); sub(/^[^:]*:/, "") }
          keep' "$source_dir/debian/control" \
         | tr ',' '\n' | awk 'NF {print $1}' | grep -vx debhelper-compat
-    printf '%s\n' g++ qt6-qpa-plugins
-)
-[ "$(wc -l <<<"$needed")" -ge 10 ] || fail "debian/control read wrong: $needed"
-missing=$(comm -23 <(sort -u <<<"$needed") "$work/play-asked")
+    printf '%s\n' g++ qt6-base-dev-tools qt6-qpa-plugins
+} | sort -u >"$work/needed"
+[ "$(wc -l <"$work/needed")" -ge 10 ] || fail "debian/control read wrong: $(cat "$work/needed")"
+missing=$(comm -23 "$work/needed" "$work/play-asked")
 [ -z "$missing" ] || fail "scripts/play does not install what the game needs: $missing"
+extra=$(comm -13 "$work/needed" "$work/play-asked")
+[ -z "$extra" ] || fail "scripts/play installs what building and running the game does not need: $extra"
 
 # scripts/test asks for every group, each package once, and adds arm64 for
 # the cross build.
