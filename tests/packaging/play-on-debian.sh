@@ -27,8 +27,8 @@ mkdir "$root"
 "${sudo[@]}" tar -C "$root" -xf "$tarball"
 # shellcheck disable=SC2016 # dpkg-query's fields
 "${sudo[@]}" chroot "$root" dpkg-query -W -f='${db:Status-Abbrev} ${Installed-Size}\n' \
-    | awk -v system="$(basename "$tarball")" \
-        '$1 == "ii" {n++; kib += $2} END {printf "play-on-debian: %s: %d packages, %d MiB installed\n", system, n, kib / 1024}'
+    | awk -v name="$(basename "$tarball")" \
+        '$1 == "ii" {n++; kib += $2} END {printf "play-on-debian: %s: %d packages, %d MiB installed\n", name, n, kib / 1024}'
 
 # The clone's files, none of its builds.
 "${sudo[@]}" mkdir "$root/opt/riflessi"
