@@ -57,6 +57,12 @@ case $1 in
 esac
 EOF
 printf '#!/bin/sh\nexec "$@"\n' >"$work/bin/sudo"
+# What scripts/play and scripts/test run after install-deps: never reached
+# while apt-get fails, and stopped there if it were (no build, no suite).
+for next in cmake ctest reuse; do
+    # shellcheck disable=SC2016 # expanded by the stand-in
+    printf '#!/bin/sh\necho %s >>"$STUB_DIR/went-on"\nexit 1\n' "$next" >"$work/bin/$next"
+done
 chmod 755 "$work/bin/"*
 
 # run_stubbed INSTALLED COMMAND...: runs COMMAND with the stand-ins, the
@@ -66,8 +72,8 @@ chmod 755 "$work/bin/"*
 run_stubbed() {
     local installed=$1 status=0
     shift
-    rm -f "$work/asked" "$work/architectures" "$work/apt-commands"
-    touch "$work/asked" "$work/architectures" "$work/apt-commands"
+    rm -f "$work/asked" "$work/architectures" "$work/apt-commands" "$work/went-on"
+    touch "$work/asked" "$work/architectures" "$work/apt-commands" "$work/went-on"
     cp "$installed" "$work/installed"
     PATH=$work/bin:$PATH STUB_DIR=$work "$@" >"$work/out" 2>&1 || status=$?
     sort -o "$work/asked" "$work/asked"
@@ -88,7 +94,9 @@ cmp -s <("$install_deps" --list | sort) <(sort "$work/named") || fail "install-d
 
 # scripts/play asks for the play group, nothing of another architecture.
 status=$(run_stubbed "$work/none" "$source_dir/scripts/play")
-[ "$status" -ne 0 ] || fail "scripts/play went on after apt-get install failed"
+if [ "$status" -eq 0 ] || [ -s "$work/went-on" ]; then
+    fail "scripts/play went on after apt-get install failed"
+fi
 group play >"$work/play"
 diff -u "$work/play" "$work/asked" >&2 || fail "scripts/play asked for other packages than the play group (above: - group, + asked)"
 [ ! -s "$work/architectures" ] || fail "scripts/play added the architectures: $(cat "$work/architectures")"
@@ -118,7 +126,9 @@ extra=$(comm -13 "$work/needed" "$work/play-asked")
 # scripts/test asks for every group, each package once, and adds arm64 for
 # the cross build.
 status=$(run_stubbed "$work/none" "$source_dir/scripts/test")
-[ "$status" -ne 0 ] || fail "scripts/test went on after apt-get install failed"
+if [ "$status" -eq 0 ] || [ -s "$work/went-on" ]; then
+    fail "scripts/test went on after apt-get install failed"
+fi
 diff -u <(sort "$work/named") "$work/asked" >&2 || fail "scripts/test asked for other packages than all the groups (above: - groups, + asked)"
 [ "$(cat "$work/architectures")" = arm64 ] || fail "scripts/test added the architectures '$(cat "$work/architectures")', not arm64"
 
