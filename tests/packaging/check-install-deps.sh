@@ -83,7 +83,7 @@ run_stubbed() {
 group() { "$install_deps" --list "$@" | sort; }
 : >"$work/none"
 
-# Each package is named once, and no group is all of them.
+# Each package is named once, and every group names some.
 "$install_deps" --list play tests windows release >"$work/named"
 duplicates=$(sort "$work/named" | uniq -d)
 [ -z "$duplicates" ] || fail "named in more than one place: $duplicates"
