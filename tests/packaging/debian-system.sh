@@ -12,11 +12,21 @@
 # what went into it, so a change to the list below makes a new one (and the
 # older ones of the same suite are removed).
 #
+# With --play, a player's system instead: the minimal system and what
+# scripts/install-deps play, run there, installs (play-system-hook.sh), and
+# nothing of the tests'; no apt lists. Its name carries a digest of the play
+# group and of that hook.
+#
 # Needs root, or sudo (mmdebstrap's root mode keeps the owners of the files).
 # RIFLESSI_DEBIAN_MIRROR: the archive (default: the one apt uses here when it
 # is Debian's, else deb.debian.org).
-# Usage: debian-system.sh SUITE [ARCH]
+# Usage: debian-system.sh [--play] SUITE [ARCH]
 set -euo pipefail
+play=false
+if [ "${1:-}" = --play ]; then
+    play=true
+    shift
+fi
 suite=$1 arch=${2:-$(dpkg --print-architecture)}
 here=$(dirname "$(realpath "$0")")
 cache=${RIFLESSI_CACHE:-$HOME/.cache/riflessi}
@@ -33,15 +43,26 @@ host_mirror()
 }
 mirror=${RIFLESSI_DEBIAN_MIRROR:-$(host_mirror)}
 
-# The tests' own dependencies (debian/tests/control, without the package
-# itself), the package's recommended fonts, and what running it in that system
-# beside the host's X server uses.
-mapfile -t test_depends < <(sed -n 's/^Depends://p' "$here/../../debian/tests/control" \
-    | tr ',' '\n' | awk '{print $1}' | grep -vx '@' | grep -v '^$' | sort -u)
-packages=("${test_depends[@]}" fonts-dejavu-core fonts-comic-neue ca-certificates)
-
-key=$(printf '%s\n' "$suite" "$arch" "${packages[@]}" | sha256sum | cut -c1-12)
-tarball=$cache/debian-$suite-$arch-$key.tar
+options=(--variant=apt --architectures="$arch")
+if $play; then
+    hook=$here/play-system-hook.sh
+    name=debian-play-$suite-$arch
+    key=$( { "$here/../../scripts/install-deps" --list play; cat "$hook"; } \
+        | sha256sum | cut -c1-12)
+    options+=(--customize-hook="$hook")
+else
+    # The tests' own dependencies (debian/tests/control, without the package
+    # itself), the package's recommended fonts, and what running it in that
+    # system beside the host's X server uses.
+    mapfile -t test_depends < <(sed -n 's/^Depends://p' "$here/../../debian/tests/control" \
+        | tr ',' '\n' | awk '{print $1}' | grep -vx '@' | grep -v '^$' | sort -u)
+    packages=("${test_depends[@]}" fonts-dejavu-core fonts-comic-neue ca-certificates)
+    name=debian-$suite-$arch
+    key=$(printf '%s\n' "$suite" "$arch" "${packages[@]}" | sha256sum | cut -c1-12)
+    # Keeps apt's lists, so that apt resolves the package's dependencies there.
+    options+=(--include="$(IFS=,; echo "${packages[*]}")" --skip=cleanup/apt/lists)
+fi
+tarball=$cache/$name-$key.tar
 if [ -s "$tarball" ]; then
     echo "$tarball"
     exit 0
@@ -50,10 +71,10 @@ fi
 mkdir -p "$cache"
 # One run makes it at a time (two clones' tests): a second waits, then uses
 # the system the first one made, or makes it itself if that one failed.
-exec {lock}>>"$cache/debian-$suite-$arch.lock"
+exec {lock}>>"$cache/$name.lock"
 if ! flock -n "$lock"; then
     echo "debian-system: another run is making Debian $suite ($arch); waiting for it, up to 60 min" >&2
-    flock -w 3600 "$lock" || { echo "debian-system: gave up after 60 min: $cache/debian-$suite-$arch.lock is still held" >&2; exit 1; }
+    flock -w 3600 "$lock" || { echo "debian-system: gave up after 60 min: $cache/$name.lock is still held" >&2; exit 1; }
 fi
 if [ -s "$tarball" ]; then
     echo "$tarball"
@@ -62,13 +83,10 @@ fi
 partial=$tarball.partial
 trap 'rm -f "$partial"' EXIT
 echo "debian-system: making Debian $suite ($arch) from $mirror in $tarball" >&2
-# Keeps apt's lists, so that apt resolves the package's dependencies there.
-"${sudo[@]}" nice mmdebstrap --quiet --variant=apt --architectures="$arch" \
-    --include="$(IFS=,; echo "${packages[*]}")" \
-    --skip=cleanup/apt/lists --format=tar \
+"${sudo[@]}" nice mmdebstrap --quiet "${options[@]}" --format=tar \
     "$suite" "$partial" "$mirror" >&2
 "${sudo[@]}" chown "$(id -u):$(id -g)" "$partial"
-for older in "$cache/debian-$suite-$arch-"*.tar; do
+for older in "$cache/$name-"*.tar; do
     [ "$older" = "$tarball" ] || rm -f "$older"
 done
 mv "$partial" "$tarball"

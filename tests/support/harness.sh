@@ -86,7 +86,9 @@ harness_launch_game()
         status=0
         wait $! || status=$?
         echo "$status" >"$HARNESS_WORK/game.status"
-    ) &
+    ) </dev/null >/dev/null 2>&1 &
+    # (The runner holds none of the caller's output: a caller whose output is
+    # read to its end, $(...) say, would otherwise wait for the game to exit.)
     HARNESS_GAME_RUNNER=$!
     harness_wait_for 10 "the game's process id" test -s "$HARNESS_WORK/game.pid"
     HARNESS_GAME_PID=$(cat "$HARNESS_WORK/game.pid")

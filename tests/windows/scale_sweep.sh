@@ -66,7 +66,8 @@ sweep_one()
     win_start_game
     win_focus_board
     point_at "${BOARD_REST[@]}"
-    harness_wait_for 10 "the board to settle" e2e_painted
+    # Wine's paints at 300 % on a busy machine have taken more than 10 s.
+    harness_wait_for 30 "the board to settle" e2e_painted
     grab "$out/start.png"
     problems+=$(scan board "$out/start.png" "$scale" | sed "s/^FAIL /at start: /")$'\n'
     # Drawn anew, then keys that change nothing on the board (the focus goes
@@ -79,7 +80,7 @@ sweep_one()
     xdotool click 1
     win_focus_board
     e2e_keys a z Tab shift+Tab
-    harness_wait_for 10 "the board to settle after a redraw" e2e_painted
+    harness_wait_for 30 "the board to settle after a redraw" e2e_painted
     grab "$out/redrawn.png"
     # A shade of one level aside: the Windows Vista style's default button,
     # drawn by Wine's theme, can come out a level apart in its rounded
@@ -88,7 +89,7 @@ sweep_one()
     harness_log "$dpi dpi: $changed pixels changed after a redraw"
     [ "$changed" = 0 ] || problems+="redrawn: $changed pixels changed"$'\n'
     e2e_keys Tab
-    harness_wait_for 10 "the board to settle after Tab" e2e_painted
+    harness_wait_for 30 "the board to settle after Tab" e2e_painted
     grab "$out/tab.png"
     problems+=$(scan focus "$out/start.png" "$out/tab.png" "$scale" | sed "s/^FAIL //")$'\n'
     if click_via_until_lit "$out/lit.png"; then
