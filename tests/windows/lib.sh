@@ -65,8 +65,19 @@ win_start_prefix()
 {
     e2e_start_x
     export WINEPREFIX="$HARNESS_WORK/prefix"
-    wineboot --init >"$HARNESS_WORK/wineboot.log" 2>&1 \
-        || { cat "$HARNESS_WORK/wineboot.log" >&2; harness_fail "wineboot could not make the prefix"; }
+    # Once in a while (seen in CI, two suites making prefixes at once) Wine's
+    # first start in a new prefix cannot load kernel32.dll; a second prefix
+    # made afresh then works.
+    local try
+    for try in 1 2; do
+        wineboot --init >"$HARNESS_WORK/wineboot.log" 2>&1 && break
+        cat "$HARNESS_WORK/wineboot.log" >&2
+        [ "$try" -lt 2 ] || harness_fail "wineboot could not make the prefix"
+        harness_log "wineboot could not make the prefix; making it afresh"
+        wineserver --kill 2>/dev/null || true
+        wineserver --wait 2>/dev/null || true
+        rm -rf "$WINEPREFIX"
+    done
     while [ $# -ge 4 ]; do
         wine reg add "$1" /v "$2" /t "$3" /d "$4" /f >>"$HARNESS_WORK/wineboot.log" 2>&1 \
             || harness_fail "could not set $1\\$2 in the prefix"
