@@ -4,10 +4,11 @@
 # SPDX-License-Identifier: MIT
 
 # A hit from the virtual keyboard: W pressed while lane 1's button is red
-# counts one hit on Label1. Every lane starts at 100 ms a tick and is red from
-# its tenth tick to its fourteenth, so W comes three times, at about 1.05,
-# 1.2 and 1.35 s after "Via": the first press on the red button is the hit,
-# and the presses after it find the button light grey.
+# counts one hit on Label1. W is pressed once lane 1 is seen red, and only
+# then: a W on the light grey button is a miss that restarts the lane, and a W
+# after the hit could find the lane red again (its next interval can be as
+# short as 10 ms). A W that comes after the lane timed out is a miss, and the
+# lane lights again later: W waits for that.
 source "$(dirname "$0")/lib.sh"
 wl_begin
 wl_start_sway
@@ -23,9 +24,19 @@ label2_changed() { [ "$(wl_signature "${BOARD_LABEL2[@]}")" != "$label2_start" ]
 harness_wait_for 10 "M to count a miss on Label2" label2_changed
 label2_one=$(wl_signature "${BOARD_LABEL2[@]}")
 
-wl_keys "${wl_tabs_to_via[@]}" -k space -s 1050 -k w -s 150 -k w -s 150 -k w
+wl_keys "${wl_tabs_to_via[@]}" -k space
 label1_changed() { [ "$(wl_signature "${BOARD_LABEL1[@]}")" != "$label1_start" ]; }
-harness_wait_for 10 "W to count a hit on Label1" label1_changed
+lane1_lit() { [ "$(wl_faces 1)" = "$BOARD_LIT" ]; }
+for try in 1 2 3 4 5; do
+    harness_wait_for 10 "lane 1 red" lane1_lit
+    wl_keys -k w
+    # A hit greys the button at once and counts in the next frame.
+    deadline=$(($(harness_now_ms) + $(harness_allow 2) * 1000))
+    until label1_changed || [ "$(harness_now_ms)" -ge "$deadline" ]; do sleep 0.05; done
+    label1_changed && break
+    harness_log "W came after lane 1 had timed out (try $try)"
+done
+label1_changed || harness_fail "W on the red lane 1 counted no hit in 5 tries"
 [ "$(wl_signature "${BOARD_LABEL1[@]}")" = "$label2_one" ] || harness_fail "Label1 does not show one hit"
 harness_game_running || harness_fail "the game ended during play"
 [ ! -s "$HARNESS_WORK/game.err" ] || harness_fail "the game wrote on stderr: $(cat "$HARNESS_WORK/game.err")"
