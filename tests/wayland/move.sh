@@ -43,7 +43,21 @@ board_on()
         # And active there.
         wl_first_focus_marked
     }
-    harness_wait_for 10 "the board to settle on $output" settled_at
+    # Once in a CI run, a board moved back was left inactive for more than
+    # 10 s (sway's tree called it focused, no output focused): after 5 s,
+    # the focus goes to its output and to it again.
+    local deadline
+    deadline=$(($(harness_now_ms) + $(harness_allow 5) * 1000))
+    until settled_at; do
+        if [ "$(harness_now_ms)" -ge "$deadline" ]; then
+            harness_log "the board is not active on $output after 5 s: focused again"
+            wl_msg focus output "$output" >/dev/null
+            wl_msg "[con_id=$WL_CON]" focus >/dev/null
+            harness_wait_for 10 "the board to settle on $output" settled_at
+            break
+        fi
+        sleep 0.05
+    done
     wl_grab >"$file"
 }
 
