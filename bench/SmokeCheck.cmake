@@ -42,10 +42,12 @@ endif()
 foreach(key tick_dev_mean_ms tick_dev_p99_ms tick_dev_ratio_qtimer
             key_to_paint_median_ms key_to_paint_p99_ms
             key_to_server_median_ms key_to_server_p99_ms key_to_server_ratio_floor
+            key_to_server_ratio_plain_board
             startup_ratio_text rss_ratio_text idle_wakeups
             play_key_to_server_median_ms play_key_to_server_p99_ms
             play_key_to_server_ratio_floor_median play_key_to_server_ratio_floor_p99
-            play_tick_to_server_median_ms play_tick_to_server_p99_ms)
+            play_tick_to_server_median_ms play_tick_to_server_p99_ms
+            play_key_to_server_plain_board_median_ms play_key_to_server_ratio_plain_board_median)
   string(JSON type ERROR_VARIABLE error TYPE "${json}" ${key})
   if(NOT error AND type STREQUAL "NULL" AND key IN_LIST UNMEASURABLE)
     continue()

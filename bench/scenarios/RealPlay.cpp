@@ -6,6 +6,7 @@
 
 #include "clients/x11/XConnection.h"
 #include "clients/x11/XPlayer.h"
+#include "floors/PlainBoard.h"
 #include "floors/RelightingFloor.h"
 #include "measure/CpuContention.h"
 #include "measure/KeyParts.h"
@@ -30,6 +31,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -37,10 +39,14 @@ constexpr qint64 MinKeyGapNs = 40'000'000;   // a fast player's pace
 constexpr qint64 KeyTimeoutNs = 500'000'000; // a key that changed nothing
 constexpr quint32 RedRgb = 0xFF0000;         // the lit lanes, as the server holds them
 
-const char *const Figures[]
-    = {"play_key_to_server_median_ms",          "play_key_to_server_p99_ms",
-       "play_key_to_server_ratio_floor_median", "play_key_to_server_ratio_floor_p99",
-       "play_tick_to_server_median_ms",         "play_tick_to_server_p99_ms"};
+const char *const Figures[] = {"play_key_to_server_median_ms",
+                               "play_key_to_server_p99_ms",
+                               "play_key_to_server_ratio_floor_median",
+                               "play_key_to_server_ratio_floor_p99",
+                               "play_tick_to_server_median_ms",
+                               "play_tick_to_server_p99_ms",
+                               "play_key_to_server_plain_board_median_ms",
+                               "play_key_to_server_ratio_plain_board_median"};
 
 std::optional<double> measured(const Samples &samples, double percentile)
 {
@@ -72,35 +78,87 @@ void RealPlay::measure(Report &report)
 {
     QString why;
     std::unique_ptr<XConnection> clicker = XConnection::open(&why);
-    std::unique_ptr<XConnection> eyes = clicker ? XConnection::open(&why) : nullptr;
-    if (!eyes) {
+    std::array<std::unique_ptr<XConnection>, 3> eyes;
+    bool opened = bool(clicker);
+    for (auto &connection : eyes) {
+        if (opened)
+            opened = bool(connection = XConnection::open(&why));
+    }
+    if (!opened) {
         for (const char *key : Figures)
             report.addUnmeasurable(QString::fromLatin1(key));
         report.addNote(QStringLiteral("real play not measured: %1").arg(why));
         return;
     }
-    XPlayer player(std::move(eyes));
-    PlayTrace trace;
-    Samples tickToServer;
+
+    // Three windows, each with a player of its own: the game, the minimal
+    // window and the plain board, side by side.
+    Form1 &form = game_.form;
+    RelightingFloor floor;
+    PlainBoard plain(form);
+    const int right = form.frameGeometry().right() + 40;
+    plain.move(right, 0);
+    const QSize laneSize = form.Command1->size();
+    floor.setGeometry(right, plain.height() + 40, laneSize.width(), laneSize.height());
+    floor.show();
+    plain.show();
+
+    Played game{std::make_unique<XPlayer>(std::move(eyes[0])), &form};
+    Played minimal{std::make_unique<XPlayer>(std::move(eyes[1])), &floor};
+    Played board{std::make_unique<XPlayer>(std::move(eyes[2])), &plain};
+    if (!prepareGame(game, *clicker, report))
+        return;
+    minimal.lanes = {{floor.rect(), clicker->keycodeFor('w')}};
+    minimal.trace.watchKeys(floor.windowHandle(), [&floor] { return floor.hits(); });
+    minimal.trace.watchFrames(&floor);
+    for (int i = 0; i < plain.laneCount(); ++i)
+        board.lanes.push_back({plain.laneArea(i), clicker->keycodeFor(plain.laneKey(i))});
+    board.trace.watchKeys(plain.windowHandle(), [&plain] { return plain.hits(); });
+    board.trace.watchFrames(&plain);
+
+    // The windows are played in turn, a share of the keys each round, so that
+    // what the machine does meanwhile falls on all three alike. The game's
+    // lanes tick all the while, as its own work beside every window.
+    const int keys = game_.options.playKeys;
+    const int rounds = std::clamp(keys / 30, 1, 8);
     const CpuContention before = CpuContention::read();
     const StallMonitor stalls;
-    const Samples game = playGame(player, *clicker, trace, tickToServer, report);
-    const CpuContention between = CpuContention::read();
-    const Samples floor = playFloor(player, *clicker, report);
+    for (int round = 1; round <= rounds; ++round) {
+        const int upTo = keys * round / rounds;
+        for (Played *played : {&game, &minimal, &board})
+            playRound(*played, upTo, report);
+    }
     const CpuContention after = CpuContention::read();
+    setLanesTicking(false);
+    game_.endedDuring(report, QStringLiteral("real play"));
+    floor.hide();
+    plain.hide();
+    form.activateWindow();
+
+    Samples tickToServer;
+    const Samples onGame = timedKeys(game, QStringLiteral("game"), report);
+    const Samples onFloor = timedKeys(minimal, QStringLiteral("minimal window"), report);
+    const Samples onPlain = timedKeys(board, QStringLiteral("plain board"), report);
+    timeLightings(game, tickToServer, report);
 
     report.addFigure(QString::fromLatin1(Figures[0]),
                      QStringLiteral("real play: key to pixels in the server, median"),
-                     measured(game, 50), QStringLiteral("ms"), std::nullopt, 3);
+                     measured(onGame, 50), QStringLiteral("ms"), std::nullopt, 3);
     report.addFigure(QString::fromLatin1(Figures[1]),
                      QStringLiteral("real play: key to pixels in the server, p99"),
-                     measured(game, 99), QStringLiteral("ms"), 2.0, 3);
+                     measured(onGame, 99), QStringLiteral("ms"), 2.0, 3);
     report.addFigure(QString::fromLatin1(Figures[2]),
                      QStringLiteral("real play: key to server / minimal window, median"),
-                     ratio(game, floor, 50), QString(), 1.15, 3);
+                     ratio(onGame, onFloor, 50), QString(), 1.15, 3);
     report.addFigure(QString::fromLatin1(Figures[3]),
                      QStringLiteral("real play: key to server / minimal window, p99"),
-                     ratio(game, floor, 99), QString(), 1.5, 3);
+                     ratio(onGame, onFloor, 99), QString(), 1.5, 3);
+    report.addFigure(QString::fromLatin1(Figures[6]),
+                     QStringLiteral("real play: key to server on the plain board, median"),
+                     measured(onPlain, 50), QStringLiteral("ms"), std::nullopt, 3);
+    report.addFigure(QString::fromLatin1(Figures[7]),
+                     QStringLiteral("real play: key to server / plain board, median"),
+                     ratio(onGame, onPlain, 50), QString(), 1.05, 3);
     report.addFigure(QString::fromLatin1(Figures[4]),
                      QStringLiteral("real play: lighting tick to red in the server, median"),
                      measured(tickToServer, 50), QStringLiteral("ms"), 0.5, 3);
@@ -108,36 +166,34 @@ void RealPlay::measure(Report &report)
                      QStringLiteral("real play: lighting tick to red in the server, p99"),
                      measured(tickToServer, 99), QStringLiteral("ms"), 2.0, 3);
 
-    report.addDetail(QStringLiteral("real play, game: key to server"), describe(game));
-    report.addDetail(QStringLiteral("real play, minimal window: key to server"), describe(floor));
+    report.addDetail(QStringLiteral("real play, game: key to server"), describe(onGame));
+    report.addDetail(QStringLiteral("real play, minimal window: key to server"), describe(onFloor));
+    report.addDetail(QStringLiteral("real play, plain board: key to server"), describe(onPlain));
     report.addDetail(QStringLiteral("real play, game: tick to server"), describe(tickToServer));
-    report.addDetail(QStringLiteral("during real play on the game"),
-                     CpuContention::describe(before, between));
-    report.addDetail(QStringLiteral("during real play on the minimal window"),
-                     CpuContention::describe(between, after));
+    report.addDetail(
+        QStringLiteral("during real play (%1 rounds of the three windows)").arg(rounds),
+        CpuContention::describe(before, after));
     report.addDetail(QStringLiteral("machine stalls during real play"), stalls.describe());
 }
 
-Samples RealPlay::playGame(XPlayer &player, XConnection &x, PlayTrace &trace, Samples &tickToServer,
-                           Report &report)
+bool RealPlay::prepareGame(Played &game, XConnection &x, Report &report)
 {
     Form1 &form = game_.form;
-    std::vector<XPlayer::Lane> lanes;
     for (const Lane &row : LaneTable) {
         CommandButton *button = form.*row.button;
-        lanes.push_back({QRect(button->mapTo(&form, QPoint(0, 0)), button->size()),
-                         x.keycodeFor(char(row.lowerCode))});
+        game.lanes.push_back({QRect(button->mapTo(&form, QPoint(0, 0)), button->size()),
+                              x.keycodeFor(char(row.lowerCode))});
         const auto notifiers = (form.*row.timer)->findChildren<QSocketNotifier *>();
         for (QSocketNotifier *notifier : notifiers)
-            trace.watchTicks(notifier, row.number,
-                             [button] { return button->BackColor() == LitColor; });
+            game.trace.watchTicks(notifier, row.number,
+                                  [button] { return button->BackColor() == LitColor; });
     }
-    trace.watchKeys(form.windowHandle(), [&form] { return form.Label1->Caption().toInt(); });
-    trace.watchFrames(&form);
-    trace.watchPaints(&form);
+    game.trace.watchKeys(form.windowHandle(), [&form] { return form.Label1->Caption().toInt(); });
+    game.trace.watchFrames(&form);
+    game.trace.watchPaints(&form);
     const auto children = form.findChildren<QWidget *>();
     for (QWidget *child : children)
-        trace.watchPaints(child);
+        game.trace.watchPaints(child);
 
     form.activateWindow();
     if (!QTest::qWaitForWindowActive(&form, 5000))
@@ -147,25 +203,41 @@ Samples RealPlay::playGame(XPlayer &player, XConnection &x, PlayTrace &trace, Sa
     x.click(via.x(), via.y());
     if (!QTest::qWaitFor([&form] { return form.Timer1->isTicking(); }, 5000)) {
         report.addNote(QStringLiteral("real play: the click on \"Via\" started no timer"));
-        return {};
+        return false;
     }
+    return true;
+}
 
-    const int keys = game_.options.playKeys;
-    player.start(form.winId(), lanes, RedRgb, keys, MinKeyGapNs, KeyTimeoutNs);
-    // Six lanes light about four times a second between them.
-    if (!player.waitUntilDone(keys * 2000 + 10000))
-        report.addNote(QStringLiteral("real play: the player on the game did not finish"));
-    player.stop();
+void RealPlay::setLanesTicking(bool ticking)
+{
     for (const Lane &row : LaneTable)
-        (form.*row.timer)->setEnabled(false);
-    game_.endedDuring(report, QStringLiteral("real play"));
+        (game_.form.*row.timer)->setEnabled(ticking);
+}
 
+void RealPlay::playRound(Played &played, int upTo, Report &report)
+{
+    played.window->activateWindow();
+    if (!QTest::qWaitForWindowActive(played.window, 5000))
+        report.addNote(QStringLiteral("real play: %1 did not become active")
+                           .arg(played.window->windowTitle()));
+    const int keys = upTo - int(played.player->keys().size());
+    played.player->start(played.window->winId(), played.lanes, RedRgb, upTo, MinKeyGapNs,
+                         KeyTimeoutNs);
+    // Six lanes light about four times a second between them.
+    if (!played.player->waitUntilDone(keys * 2000 + 10000))
+        report.addNote(QStringLiteral("real play: the player on %1 did not finish a round")
+                           .arg(played.window->windowTitle()));
+    played.player->stop();
+}
+
+Samples RealPlay::timedKeys(const Played &played, const QString &what, Report &report)
+{
     // Keys reach the window in the order they were sent.
     Samples samples;
     int missed = 0;
     int unseen = 0;
-    const auto &sent = player.keys();
-    const auto &handled = trace.keys();
+    const auto &sent = played.player->keys();
+    const auto &handled = played.trace.keys();
     for (std::size_t k = 0; k < sent.size() && k < handled.size(); ++k) {
         if (!handled[k].scored)
             ++missed;
@@ -175,25 +247,29 @@ Samples RealPlay::playGame(XPlayer &player, XConnection &x, PlayTrace &trace, Sa
             samples.add(nsToMs(*sent[k].damaged - sent[k].sent));
     }
     if (missed + unseen > 0 || sent.size() != handled.size())
-        report.addNote(QStringLiteral("real play: %1 keys sent, %2 reached the window; %3 were "
-                                      "pressed on red and not scored as hits (the lane timed out "
-                                      "first); %4 scored with no damage seen")
+        report.addNote(QStringLiteral("real play, %1: %2 keys sent, %3 reached the window; %4 "
+                                      "were pressed on red and not scored as hits (the lane "
+                                      "went out first); %5 scored with no damage seen")
+                           .arg(what)
                            .arg(sent.size())
                            .arg(handled.size())
                            .arg(missed)
                            .arg(unseen));
-
     if (!samples.isEmpty())
-        KeyParts::describe(report, QStringLiteral("game"), player, trace,
+        KeyParts::describe(report, what, *played.player, played.trace,
                            std::max(1.0, samples.percentile(95)));
+    return samples;
+}
 
+void RealPlay::timeLightings(const Played &game, Samples &tickToServer, Report &report)
+{
     // Each lighting tick against the first time its lane was seen red after it.
     int unseenLights = 0;
-    for (const PlayTrace::Tick &tick : trace.ticks()) {
+    for (const PlayTrace::Tick &tick : game.trace.ticks()) {
         if (!tick.lit)
             continue;
         std::optional<qint64> seen;
-        for (const XPlayer::Lighting &lighting : player.lightings()) {
+        for (const XPlayer::Lighting &lighting : game.player->lightings()) {
             if (lighting.lane == tick.lane - 1 && lighting.seen > tick.start
                 && (!seen || lighting.seen < *seen))
                 seen = lighting.seen;
@@ -205,53 +281,6 @@ Samples RealPlay::playGame(XPlayer &player, XConnection &x, PlayTrace &trace, Sa
     }
     if (unseenLights > 0)
         report.addNote(QStringLiteral("real play: %1 lighting ticks whose red the player did not "
-                                      "see (the run ended first)")
+                                      "see (the round ended first)")
                            .arg(unseenLights));
-    return samples;
-}
-
-Samples RealPlay::playFloor(XPlayer &player, XConnection &x, Report &report)
-{
-    RelightingFloor floor;
-    const QSize size = game_.form.Command1->size();
-    floor.setGeometry(game_.form.frameGeometry().right() + 40, 0, size.width(), size.height());
-    floor.show();
-    floor.activateWindow();
-    if (!QTest::qWaitForWindowActive(&floor, 5000)) {
-        report.addNote(QStringLiteral("real play: the minimal window did not become active"));
-        return {};
-    }
-    const int keys = game_.options.playKeys;
-    PlayTrace trace;
-    trace.watchKeys(floor.windowHandle(), [&floor] { return floor.hits(); });
-    trace.watchFrames(&floor);
-    player.start(floor.winId(), {{floor.rect(), x.keycodeFor('w')}}, RedRgb, keys, MinKeyGapNs,
-                 KeyTimeoutNs);
-    if (!player.waitUntilDone(keys * 2000 + 10000))
-        report.addNote(QStringLiteral("real play: the player on the minimal window did not "
-                                      "finish"));
-    player.stop();
-
-    Samples samples;
-    int unscored = 0;
-    const auto &sent = player.keys();
-    const auto &handled = trace.keys();
-    for (std::size_t k = 0; k < sent.size() && k < handled.size(); ++k) {
-        if (handled[k].scored && sent[k].damaged)
-            samples.add(nsToMs(*sent[k].damaged - sent[k].sent));
-        else
-            ++unscored;
-    }
-    if (!samples.isEmpty())
-        KeyParts::describe(report, QStringLiteral("minimal window"), player, trace,
-                           std::max(1.0, samples.percentile(95)));
-    if (unscored > 0 || sent.size() != handled.size())
-        report.addNote(QStringLiteral("real play, minimal window: %1 keys sent, %2 arrived, %3 "
-                                      "not timed")
-                           .arg(sent.size())
-                           .arg(handled.size())
-                           .arg(unscored));
-    floor.hide();
-    game_.form.activateWindow();
-    return samples;
 }

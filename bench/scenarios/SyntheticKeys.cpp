@@ -6,6 +6,7 @@
 
 #include "clients/x11/XServerProbe.h"
 #include "floors/FloorWindow.h"
+#include "floors/PlainBoard.h"
 #include "measure/CpuContention.h"
 #include "measure/Milliseconds.h"
 #include "measure/MonotonicClock.h"
@@ -114,8 +115,8 @@ void SyntheticKeys::measureThroughServer(Report &report)
     QString why;
     const std::unique_ptr<XServerProbe> probe = XServerProbe::open(&why);
     if (!probe) {
-        for (const char *key :
-             {"key_to_server_median_ms", "key_to_server_p99_ms", "key_to_server_ratio_floor"})
+        for (const char *key : {"key_to_server_median_ms", "key_to_server_p99_ms",
+                                "key_to_server_ratio_floor", "key_to_server_ratio_plain_board"})
             report.addUnmeasurable(QString::fromLatin1(key));
         report.addNote(QStringLiteral("key to server not measured: %1").arg(why));
         return;
@@ -124,6 +125,7 @@ void SyntheticKeys::measureThroughServer(Report &report)
     const StallMonitor stalls;
     const Samples game = onGame(*probe, report);
     const Samples floor = onFloor(*probe, report);
+    const Samples plain = onPlainBoard(*probe, report);
     const CpuContention after = CpuContention::read();
     game_.endedDuring(report, QStringLiteral("the key presses through the server"));
 
@@ -140,6 +142,16 @@ void SyntheticKeys::measureThroughServer(Report &report)
                      measured && floor.count() > 0 ? std::optional(game.median() / floor.median())
                                                    : std::nullopt,
                      QString(), 1.1, 3);
+    report.addFigure(QStringLiteral("key_to_server_ratio_plain_board"),
+                     QStringLiteral("key to server / plain board"),
+                     measured && plain.count() > 0 ? std::optional(game.median() / plain.median())
+                                                   : std::nullopt,
+                     QString(), 1.05, 3);
+    if (plain.count() > 0)
+        report.addDetail(QStringLiteral("plain board, key to server"),
+                         QStringLiteral("median %1, p99 %2 (%3 presses)")
+                             .arg(milliseconds(plain.median()), milliseconds(plain.percentile(99)))
+                             .arg(plain.count()));
     if (floor.count() > 0)
         report.addDetail(QStringLiteral("minimal window, key to server"),
                          QStringLiteral("median %1, p99 %2 (%3 presses)")
@@ -256,6 +268,62 @@ Samples SyntheticKeys::onFloor(XServerProbe &probe, Report &report)
                            .arg(game_.options.hits)
                            .arg(unseen));
     floor.hide();
+    game_.form.activateWindow();
+    return samples;
+}
+
+Samples SyntheticKeys::onPlainBoard(XServerProbe &probe, Report &report)
+{
+    PlainBoard board(game_.form);
+    board.move(game_.form.frameGeometry().right() + 40, 0);
+    PaintWatcher watcher;
+    for (int i = 0; i < board.laneCount(); ++i)
+        watcher.watch(board.lane(i), QEvent::Paint);
+    board.show();
+    board.activateWindow();
+    if (!QTest::qWaitForWindowActive(&board, 5000)) {
+        report.addNote(QStringLiteral("the plain board did not become active"));
+        return {};
+    }
+    const quintptr window = board.winId();
+    probe.watch(window);
+
+    Samples samples;
+    int unseen = 0;
+    int unscored = 0;
+    for (int hit = 0; hit < game_.options.hits; ++hit) {
+        const int i = hit % board.laneCount();
+        QWidget *lane = board.lane(i);
+        const QRect area = board.laneArea(i);
+
+        // Light the lane, as the game's lane is lit, and wait for its red in the server.
+        const qint64 lighting = monotonicNs();
+        int paints = watcher.finished(lane, QEvent::Paint);
+        if (board.light(i)
+            && !damageAfterPaint(probe, window, area, watcher, lane, paints, lighting)) {
+            ++unseen;
+            continue;
+        }
+
+        const int hitsBefore = board.hits();
+        const quint8 keycode = probe.keycodeFor(board.laneKey(i));
+        paints = watcher.finished(lane, QEvent::Paint);
+        const qint64 sent = probe.press(keycode);
+        const auto at = damageAfterPaint(probe, window, area, watcher, lane, paints, sent);
+        probe.release(keycode);
+        if (at)
+            samples.add(nsToMs(*at - sent));
+        else
+            ++unseen;
+        if (board.isLit(i) || board.hits() == hitsBefore)
+            ++unscored;
+    }
+    if (unseen + unscored > 0)
+        report.addNote(QStringLiteral("plain board: %1 presses showed no damage, %2 were not "
+                                      "scored as hits")
+                           .arg(unseen)
+                           .arg(unscored));
+    board.hide();
     game_.form.activateWindow();
     return samples;
 }

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -58,8 +59,6 @@ void XPlayer::start(quintptr window, const std::vector<Lane> &lanes, quint32 lit
                     qint64 minGapNs, qint64 keyTimeoutNs)
 {
     stop();
-    keys_.clear();
-    lightings_.clear();
     finished_ = false;
     x_->watch(window);
     thread_
@@ -110,10 +109,19 @@ void XPlayer::play(quintptr window, std::vector<Lane> lanes, quint32 litRgb, int
     qint64 lastSent = std::numeric_limits<qint64>::min() / 2;
     std::vector<Damage> batch;
 
+    // A player coming to the window sees at once which lanes are red.
+    for (std::size_t lane = 0; lane < lanes.size(); ++lane) {
+        const QPoint point = facePoint(lanes[lane].area);
+        if (x_->pixel(window, point.x(), point.y()) == qint64(litRgb))
+            litSince[lane] = monotonicNs();
+    }
+
+    bool carried = false;
     while (int(keys_.size()) < keys || pending) {
         // Every report is stamped as it is taken off the connection, before
         // any request of ours goes out.
-        batch.clear();
+        if (!std::exchange(carried, false))
+            batch.clear();
         const auto take = [&](xcb_generic_event_t *event) {
             const qint64 now = monotonicNs();
             if ((event->response_type & 0x7f) == x_->damageEvent()) {
@@ -185,6 +193,16 @@ void XPlayer::play(quintptr window, std::vector<Lane> lanes, quint32 litRgb, int
 
         // The lane that has been red longest is pressed first.
         if (!pending && int(keys_.size()) < keys && now >= lastSent + minGapNs) {
+            // Reports read while we waited for a pixel came before the key:
+            // they are looked at first, and the key waits for the next turn.
+            // Taken after it, they would pass for its damage.
+            batch.clear();
+            while (xcb_generic_event_t *event = xcb_poll_for_queued_event(connection))
+                take(event);
+            if (!batch.empty()) {
+                carried = true;
+                continue;
+            }
             std::optional<std::size_t> next;
             for (std::size_t lane = 0; lane < lanes.size(); ++lane) {
                 if (litSince[lane] && (!next || *litSince[lane] < *litSince[*next]))

@@ -49,9 +49,10 @@ public:
     XPlayer(const XPlayer &) = delete;
     XPlayer &operator=(const XPlayer &) = delete;
 
-    // Starts playing `keys` keys on the window's lanes, red being `litRgb`
-    // (0xRRGGBB) in the server, keys at least `minGapNs` apart. A key whose
-    // lane shows no damage within `keyTimeoutNs` is given up.
+    // Starts playing on the window's lanes until `keys` keys are sent in all,
+    // counting those of earlier starts (their results are kept), red being
+    // `litRgb` (0xRRGGBB) in the server, keys at least `minGapNs` apart. A
+    // key whose lane shows no damage within `keyTimeoutNs` is given up.
     void start(quintptr window, const std::vector<Lane> &lanes, quint32 litRgb, int keys,
                qint64 minGapNs, qint64 keyTimeoutNs);
     // Runs the event loop until the player has sent its keys, or timeoutMs.
