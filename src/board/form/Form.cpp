@@ -7,6 +7,7 @@
 #include "board/form/ControlDeclaration.h"
 #include "board/form/FormLoader.h"
 #include "board/form/Toolkit.h"
+#include "board/paint/FrameSettle.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -21,6 +22,12 @@ namespace {
 // to reach the screen without that frame competing for the processor, far
 // shorter than a screen's refresh.
 constexpr int FollowUpDelayMs = 2;
+
+QEvent::Type settleEventType()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
 
 } // namespace
 
@@ -66,6 +73,7 @@ bool Form::previewKey(const QKeyEvent &event)
     releaseHeldFrame();
     toolkit_.deliver([this, &keyascii] { onKeyPress(keyascii); });
     holdFollowUpFrame();
+    askToSettle();
     return keyascii != 0;
 }
 
@@ -82,13 +90,31 @@ void Form::releaseHeldFrame()
         QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }
 
+void Form::askToSettle()
+{
+    // Once the loop has nothing more urgent: after a key's handler, the hit
+    // it painted is already on its way to the server.
+    if (!std::exchange(settleAsked_, true))
+        QCoreApplication::postEvent(this, new QEvent(settleEventType()), Qt::LowEventPriority);
+}
+
 bool Form::event(QEvent *event)
 {
-    // Qt asks for the window's next frame; while a key's follow-up is held it
-    // is asked for again when the hold ends (releaseHeldFrame).
-    if (event->type() == QEvent::UpdateRequest && followUpHold_.isActive()) {
-        frameHeld_ = true;
+    if (event->type() == settleEventType()) {
+        settleAsked_ = false;
+        FrameSettle::settle(this);
         return true;
+    }
+    if (event->type() == QEvent::UpdateRequest) {
+        // Qt asks for the window's next frame; while a key's follow-up is held
+        // it is asked for again when the hold ends (releaseHeldFrame).
+        if (followUpHold_.isActive()) {
+            frameHeld_ = true;
+            return true;
+        }
+        const bool handled = QWidget::event(event);
+        askToSettle();
+        return handled;
     }
     return QWidget::event(event);
 }

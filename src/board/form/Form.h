@@ -61,10 +61,15 @@ private:
     // timer's tick or another key ends the wait.
     void holdFollowUpFrame();
     void releaseHeldFrame();
+    // After a frame or a key, the window's sent pixels are settled in the
+    // display server while nothing else is due, so that the next paint (a
+    // hit) does not wait for them (FrameSettle).
+    void askToSettle();
 
     Toolkit &toolkit_;
     QBasicTimer followUpHold_;
     bool frameHeld_ = false;
+    bool settleAsked_ = false;
     QWidget *firstFocus_ = nullptr;
     std::optional<RuntimeError> buildError_;
     bool keyPreview_ = false;

@@ -1,0 +1,28 @@
+// SPDX-FileCopyrightText: 2026 Riflessi
+//
+// SPDX-License-Identifier: MIT
+
+#include "board/paint/FrameSettle.h"
+
+#include <QBackingStore>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+
+void FrameSettle::settle(QWidget *window)
+{
+    // Only Qt's X11 backing store waits before it paints; on Wayland the
+    // compositor hands each buffer back by itself.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    QBackingStore *store = window->backingStore();
+    const QWindow *handle = window->windowHandle();
+    // A paint begun on a window with an alpha channel clears what it covers.
+    if (!store || !handle || !window->isVisible() || handle->format().hasAlpha())
+        return;
+    // A paint begun over the whole window waits, once, until the server has
+    // read every area sent through shared memory so far; it draws nothing and
+    // sends nothing.
+    store->beginPaint(QRegion(window->rect()));
+    store->endPaint();
+}
