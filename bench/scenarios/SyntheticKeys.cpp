@@ -31,6 +31,17 @@ namespace {
 
 constexpr int PaintTimeoutMs = 2000;
 
+// Shows a window beside the game and makes it the one that takes the keys.
+bool showActive(QWidget &window, const QString &name, Report &report)
+{
+    window.show();
+    window.activateWindow();
+    if (QTest::qWaitForWindowActive(&window, 5000))
+        return true;
+    report.addNote(QStringLiteral("%1 did not become active").arg(name));
+    return false;
+}
+
 } // namespace
 
 void SyntheticKeys::measureInProcess(Report &report)
@@ -238,12 +249,8 @@ Samples SyntheticKeys::onFloor(XServerProbe &probe, Report &report)
     floor.setGeometry(game_.form.frameGeometry().right() + 40, 0, size.width(), size.height());
     PaintWatcher watcher;
     watcher.watch(&floor, QEvent::Paint);
-    floor.show();
-    floor.activateWindow();
-    if (!QTest::qWaitForWindowActive(&floor, 5000)) {
-        report.addNote(QStringLiteral("the minimal window did not become active"));
+    if (!showActive(floor, QStringLiteral("the minimal window"), report))
         return {};
-    }
     const quintptr window = floor.winId();
     probe.watch(window);
     const quint8 keycode = probe.keycodeFor('w');
@@ -279,12 +286,8 @@ Samples SyntheticKeys::onPlainBoard(XServerProbe &probe, Report &report)
     PaintWatcher watcher;
     for (int i = 0; i < board.laneCount(); ++i)
         watcher.watch(board.lane(i), QEvent::Paint);
-    board.show();
-    board.activateWindow();
-    if (!QTest::qWaitForWindowActive(&board, 5000)) {
-        report.addNote(QStringLiteral("the plain board did not become active"));
+    if (!showActive(board, QStringLiteral("the plain board"), report))
         return {};
-    }
     const quintptr window = board.winId();
     probe.watch(window);
 

@@ -50,6 +50,7 @@ class FrameSettleTest : public QObject
 private slots:
     void initTestCase();
     void settledRepaintSendsNoWait();
+    void settleBeforeTheFirstFrame();
 
 private:
     // Requests that a repaint of the patch in a new colour makes, after a
@@ -107,6 +108,19 @@ void FrameSettleTest::settledRepaintSendsNoWait()
         unsettled > 0 && settled > 0,
         qPrintable(QStringLiteral("a repaint went wrong: %1, %2").arg(unsettled).arg(settled)));
     QCOMPARE(unsettled - settled, 1);
+}
+
+void FrameSettleTest::settleBeforeTheFirstFrame()
+{
+    // A window not shown yet, then shown but not painted yet: nothing was
+    // sent, and settling does nothing (Qt's backing store has no image).
+    QWidget window;
+    window.resize(120, 80);
+    FrameSettle::settle(&window);
+    window.show();
+    FrameSettle::settle(&window);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    FrameSettle::settle(&window);
 }
 
 RIFLESSI_TEST_MAIN(FrameSettleTest)

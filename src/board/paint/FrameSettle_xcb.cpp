@@ -17,8 +17,11 @@ void FrameSettle::settle(QWidget *window)
         return;
     QBackingStore *store = window->backingStore();
     const QWindow *handle = window->windowHandle();
-    // A paint begun on a window with an alpha channel clears what it covers.
-    if (!store || !handle || !window->isVisible() || handle->format().hasAlpha())
+    // Nothing was sent before the window's first frame (Qt's backing store
+    // has no image yet, and ending a paint on it would fail); and a paint
+    // begun on a window with an alpha channel clears what it covers.
+    if (!store || !handle || !handle->isExposed() || !store->paintDevice()
+        || handle->format().hasAlpha())
         return;
     // A paint begun over the whole window waits, once, until the server has
     // read every area sent through shared memory so far; it draws nothing and
