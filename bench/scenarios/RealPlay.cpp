@@ -221,6 +221,7 @@ void RealPlay::playRound(Played &played, int upTo, Report &report)
         report.addNote(QStringLiteral("real play: %1 did not become active")
                            .arg(played.window->windowTitle()));
     const int keys = upTo - int(played.player->keys().size());
+    const qint64 started = monotonicNs();
     played.player->start(played.window->winId(), played.lanes, RedRgb, upTo, MinKeyGapNs,
                          KeyTimeoutNs);
     // Six lanes light about four times a second between them.
@@ -228,6 +229,7 @@ void RealPlay::playRound(Played &played, int upTo, Report &report)
         report.addNote(QStringLiteral("real play: the player on %1 did not finish a round")
                            .arg(played.window->windowTitle()));
     played.player->stop();
+    played.rounds.emplace_back(started, monotonicNs());
 }
 
 Samples RealPlay::timedKeys(const Played &played, const QString &what, Report &report)
@@ -263,15 +265,20 @@ Samples RealPlay::timedKeys(const Played &played, const QString &what, Report &r
 
 void RealPlay::timeLightings(const Played &game, Samples &tickToServer, Report &report)
 {
-    // Each lighting tick against the first time its lane was seen red after it.
+    // Each lighting tick while the game was played against the first time
+    // its lane was seen red after it, in the same round. The lanes tick on
+    // while the other windows are played, unseen.
     int unseenLights = 0;
     for (const PlayTrace::Tick &tick : game.trace.ticks()) {
-        if (!tick.lit)
+        const auto round = std::find_if(game.rounds.begin(), game.rounds.end(), [&](auto &span) {
+            return tick.start >= span.first && tick.start < span.second;
+        });
+        if (!tick.lit || round == game.rounds.end())
             continue;
         std::optional<qint64> seen;
         for (const XPlayer::Lighting &lighting : game.player->lightings()) {
             if (lighting.lane == tick.lane - 1 && lighting.seen > tick.start
-                && (!seen || lighting.seen < *seen))
+                && lighting.seen <= round->second && (!seen || lighting.seen < *seen))
                 seen = lighting.seen;
         }
         if (seen)

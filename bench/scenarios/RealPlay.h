@@ -9,6 +9,7 @@
 #include "runner/BenchGame.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -44,6 +45,7 @@ private:
         QWidget *window;
         std::vector<XPlayer::Lane> lanes;
         PlayTrace trace;
+        std::vector<std::pair<qint64, qint64>> rounds; // ns, monotonic: when it was played
     };
 
     // The game's lanes and trace; "Via" clicked through the server.
