@@ -191,6 +191,20 @@ std::optional<qint64> SyntheticKeys::damageAfterPaint(XServerProbe &probe, quint
     return std::nullopt;
 }
 
+std::optional<double> SyntheticKeys::timedPress(XServerProbe &probe, quintptr window,
+                                                const QRect &area, const PaintWatcher &watcher,
+                                                const QWidget *painted, quint8 keycode)
+{
+    // From the key sent to the damage of the widget's next paint.
+    const int paints = watcher.finished(painted, QEvent::Paint);
+    const qint64 sent = probe.press(keycode);
+    const auto at = damageAfterPaint(probe, window, area, watcher, painted, paints, sent);
+    probe.release(keycode);
+    if (!at)
+        return std::nullopt;
+    return nsToMs(*at - sent);
+}
+
 Samples SyntheticKeys::onGame(XServerProbe &probe, Report &report)
 {
     const quintptr window = game_.form.winId();
@@ -210,7 +224,7 @@ Samples SyntheticKeys::onGame(XServerProbe &probe, Report &report)
 
         // Light the lane and wait until its red face is in the server.
         const qint64 lighting = monotonicNs();
-        int paints = watcher.finished(button, QEvent::Paint);
+        const int paints = watcher.finished(button, QEvent::Paint);
         if (!game_.lightLane(lane)) {
             ++unlit;
             continue;
@@ -221,13 +235,9 @@ Samples SyntheticKeys::onGame(XServerProbe &probe, Report &report)
         }
 
         const QString hitsBefore = game_.form.Label1->Caption();
-        const quint8 keycode = probe.keycodeFor(char(lane.lowerCode));
-        paints = watcher.finished(button, QEvent::Paint);
-        const qint64 sent = probe.press(keycode);
-        const auto at = damageAfterPaint(probe, window, area, watcher, button, paints, sent);
-        probe.release(keycode);
-        if (at)
-            samples.add(nsToMs(*at - sent));
+        if (const auto ms = timedPress(probe, window, area, watcher, button,
+                                       probe.keycodeFor(char(lane.lowerCode))))
+            samples.add(*ms);
         else
             ++unseen;
         if (button->BackColor() != IdleColor || game_.form.Label1->Caption() == hitsBefore)
@@ -258,13 +268,8 @@ Samples SyntheticKeys::onFloor(XServerProbe &probe, Report &report)
     Samples samples;
     int unseen = 0;
     for (int press = 0; press < game_.options.hits; ++press) {
-        const int paints = watcher.finished(&floor, QEvent::Paint);
-        const qint64 sent = probe.press(keycode);
-        const auto at
-            = damageAfterPaint(probe, window, floor.rect(), watcher, &floor, paints, sent);
-        probe.release(keycode);
-        if (at)
-            samples.add(nsToMs(*at - sent));
+        if (const auto ms = timedPress(probe, window, floor.rect(), watcher, &floor, keycode))
+            samples.add(*ms);
         else
             ++unseen;
     }
@@ -301,7 +306,7 @@ Samples SyntheticKeys::onPlainBoard(XServerProbe &probe, Report &report)
 
         // Light the lane, as the game's lane is lit, and wait for its red in the server.
         const qint64 lighting = monotonicNs();
-        int paints = watcher.finished(lane, QEvent::Paint);
+        const int paints = watcher.finished(lane, QEvent::Paint);
         if (board.light(i)
             && !damageAfterPaint(probe, window, area, watcher, lane, paints, lighting)) {
             ++unseen;
@@ -309,13 +314,9 @@ Samples SyntheticKeys::onPlainBoard(XServerProbe &probe, Report &report)
         }
 
         const int hitsBefore = board.hits();
-        const quint8 keycode = probe.keycodeFor(board.laneKey(i));
-        paints = watcher.finished(lane, QEvent::Paint);
-        const qint64 sent = probe.press(keycode);
-        const auto at = damageAfterPaint(probe, window, area, watcher, lane, paints, sent);
-        probe.release(keycode);
-        if (at)
-            samples.add(nsToMs(*at - sent));
+        if (const auto ms
+            = timedPress(probe, window, area, watcher, lane, probe.keycodeFor(board.laneKey(i))))
+            samples.add(*ms);
         else
             ++unseen;
         if (board.isLit(i) || board.hits() == hitsBefore)

@@ -38,6 +38,10 @@ private:
                                                   const QRect &area, const PaintWatcher &watcher,
                                                   const QWidget *painted, int paintsBefore,
                                                   qint64 sent);
+    // A key, in ms to the damage of the widget's repaint; none if unseen.
+    static std::optional<double> timedPress(XServerProbe &probe, quintptr window, const QRect &area,
+                                            const PaintWatcher &watcher, const QWidget *painted,
+                                            quint8 keycode);
 
     BenchGame game_;
 };
