@@ -20,32 +20,46 @@
 #include <QTimer>
 
 // A lane the plain way: a widget that fills itself red or grey.
-class PlainLane : public QWidget
+class PlainLane
 {
 public:
-    explicit PlainLane(QWidget *parent) : QWidget(parent)
+    virtual ~PlainLane() = default;
+    virtual QWidget *widget() = 0;
+    virtual bool isLit() const = 0;
+    virtual void setLit(bool lit) = 0;
+    // A key on a red lane: grey on the screen before the handler returns.
+    virtual bool hit() = 0;
+};
+
+namespace {
+
+// The lane on a widget class of Qt's: QWidget, or QPushButton.
+template <class Base> class PlainLaneOn : public Base, public PlainLane
+{
+public:
+    explicit PlainLaneOn(QWidget *parent) : Base(parent)
     {
-        setAttribute(Qt::WA_OpaquePaintEvent);
+        this->setAttribute(Qt::WA_OpaquePaintEvent);
         relight_.setSingleShot(true);
-        connect(&relight_, &QTimer::timeout, this, [this] { setLit(true); });
+        QObject::connect(&relight_, &QTimer::timeout, this, [this] { setLit(true); });
     }
 
-    bool isLit() const { return lit_; }
+    QWidget *widget() override { return this; }
+    bool isLit() const override { return lit_; }
 
-    void setLit(bool lit)
+    void setLit(bool lit) override
     {
         relight_.stop();
         lit_ = lit;
-        update();
+        this->update();
     }
 
-    // A key on a red lane: grey on the screen before the handler returns.
-    bool hit()
+    bool hit() override
     {
         if (!lit_)
             return false;
         lit_ = false;
-        repaint();
+        this->repaint();
         // As long as a lane of the game takes to light again after a hit (ten
         // ticks of 10 to 199 ms), so that the player keeps the game's pace.
         relight_.start(10 * QRandomGenerator::global()->bounded(10, 200));
@@ -55,13 +69,15 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        QPainter(this).fillRect(rect(), lit_ ? QColor(Qt::red) : QColor(Qt::lightGray));
+        QPainter(this).fillRect(this->rect(), lit_ ? QColor(Qt::red) : QColor(Qt::lightGray));
     }
 
 private:
     QTimer relight_;
     bool lit_ = true;
 };
+
+} // namespace
 
 namespace {
 
@@ -74,7 +90,7 @@ template <class Plain> Plain *placed(Plain *plain, const QWidget *game)
 
 } // namespace
 
-PlainBoard::PlainBoard(const Form1 &layout)
+PlainBoard::PlainBoard(const Form1 &layout, Lanes lanes)
 {
     setWindowTitle(QStringLiteral("plain board"));
     resize(layout.size());
@@ -89,7 +105,11 @@ PlainBoard::PlainBoard(const Form1 &layout)
     auto *via = placed(new QPushButton(layout.Command7->text(), frame), layout.Command7);
     via->setDefault(true);
     for (const Lane &row : LaneTable) {
-        lanes_.push_back(placed(new PlainLane(frame), layout.*row.button));
+        PlainLane *lane = lanes == Lanes::Buttons
+            ? static_cast<PlainLane *>(new PlainLaneOn<QPushButton>(frame))
+            : new PlainLaneOn<QWidget>(frame);
+        placed(lane->widget(), layout.*row.button);
+        lanes_.push_back(lane);
         keys_.push_back(char(row.lowerCode));
     }
     frame->findChildren<QCheckBox *>().constLast()->setFocus();
@@ -97,7 +117,7 @@ PlainBoard::PlainBoard(const Form1 &layout)
 
 QWidget *PlainBoard::lane(int index) const
 {
-    return lanes_.at(std::size_t(index));
+    return lanes_.at(std::size_t(index))->widget();
 }
 
 QRect PlainBoard::laneArea(int index) const

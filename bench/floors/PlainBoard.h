@@ -20,12 +20,17 @@ class PlainLane;
 // lane turns grey at once with repaint(), and lights again with update() as
 // long after as a lane of the game would. Nothing else changes on a key: no
 // counter, no flag.
+//
+// Its variant with button lanes changes one thing: each lane is a
+// QPushButton subclass that paints the same fill, so that the cost of the
+// button's base shows beside the plain widget's.
 class PlainBoard : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit PlainBoard(const Form1 &layout);
+    enum class Lanes { Widgets, Buttons };
+    explicit PlainBoard(const Form1 &layout, Lanes lanes = Lanes::Widgets);
 
     int laneCount() const { return int(lanes_.size()); }
     // The lane's widget; its area in the window; its key as typed.

@@ -136,7 +136,8 @@ void SyntheticKeys::measureThroughServer(Report &report)
     const StallMonitor stalls;
     const Samples game = onGame(*probe, report);
     const Samples floor = onFloor(*probe, report);
-    const Samples plain = onPlainBoard(*probe, report);
+    const Samples plain = onPlainBoard(*probe, report, PlainBoard::Lanes::Widgets);
+    const Samples buttonLanes = onPlainBoard(*probe, report, PlainBoard::Lanes::Buttons);
     const CpuContention after = CpuContention::read();
     game_.endedDuring(report, QStringLiteral("the key presses through the server"));
 
@@ -163,6 +164,13 @@ void SyntheticKeys::measureThroughServer(Report &report)
                          QStringLiteral("median %1, p99 %2 (%3 presses)")
                              .arg(milliseconds(plain.median()), milliseconds(plain.percentile(99)))
                              .arg(plain.count()));
+    if (buttonLanes.count() > 0 && plain.count() > 0)
+        report.addDetail(
+            QStringLiteral("plain board with QPushButton lanes, key to server"),
+            QStringLiteral("median %1, p99 %2 (%3 presses), %4 x the QWidget lanes")
+                .arg(milliseconds(buttonLanes.median()), milliseconds(buttonLanes.percentile(99)))
+                .arg(buttonLanes.count())
+                .arg(buttonLanes.median() / plain.median(), 0, 'f', 3));
     if (floor.count() > 0)
         report.addDetail(QStringLiteral("minimal window, key to server"),
                          QStringLiteral("median %1, p99 %2 (%3 presses)")
@@ -284,9 +292,9 @@ Samples SyntheticKeys::onFloor(XServerProbe &probe, Report &report)
     return samples;
 }
 
-Samples SyntheticKeys::onPlainBoard(XServerProbe &probe, Report &report)
+Samples SyntheticKeys::onPlainBoard(XServerProbe &probe, Report &report, PlainBoard::Lanes lanes)
 {
-    PlainBoard board(game_.form);
+    PlainBoard board(game_.form, lanes);
     board.move(game_.form.frameGeometry().right() + 40, 0);
     PaintWatcher watcher;
     for (int i = 0; i < board.laneCount(); ++i)
@@ -323,8 +331,11 @@ Samples SyntheticKeys::onPlainBoard(XServerProbe &probe, Report &report)
             ++unscored;
     }
     if (unseen + unscored > 0)
-        report.addNote(QStringLiteral("plain board: %1 presses showed no damage, %2 were not "
+        report.addNote(QStringLiteral("plain board%1: %2 presses showed no damage, %3 were not "
                                       "scored as hits")
+                           .arg(lanes == PlainBoard::Lanes::Buttons
+                                    ? QStringLiteral(" with button lanes")
+                                    : QString())
                            .arg(unseen)
                            .arg(unscored));
     board.hide();

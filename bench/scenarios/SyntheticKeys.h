@@ -4,6 +4,8 @@
 
 #pragma once
 
+#include "floors/PlainBoard.h"
+
 #include "runner/BenchGame.h"
 
 #include <QtGlobal>
@@ -20,8 +22,8 @@ class XServerProbe;
 // ticks of its timer, waits for its red face, then sends the lane's key.
 // Timed in the process (key through Qt's window-system interface to the
 // button's repaint) and through the X server (XTEST key to DAMAGE in the
-// button), the latter beside a minimal window and the plain board measured
-// the same way.
+// button), the latter beside a minimal window and the plain board (and its
+// variant with button lanes) measured the same way.
 class SyntheticKeys
 {
 public:
@@ -33,7 +35,7 @@ public:
 private:
     Samples onGame(XServerProbe &probe, Report &report);
     Samples onFloor(XServerProbe &probe, Report &report);
-    Samples onPlainBoard(XServerProbe &probe, Report &report);
+    Samples onPlainBoard(XServerProbe &probe, Report &report, PlainBoard::Lanes lanes);
     static std::optional<qint64> damageAfterPaint(XServerProbe &probe, quintptr window,
                                                   const QRect &area, const PaintWatcher &watcher,
                                                   const QWidget *painted, int paintsBefore,

@@ -75,6 +75,9 @@ void CommandButton::updateOpacity()
     // Qt counts a widget as opaque when it fills its background; the fill
     // itself is skipped, as paintEvent paints every pixel.
     const bool ownFace = graphical_ && isRgbColor(backColor_);
+    // The fill keeps it opaque when a style clears the attribute: Fusion
+    // does, for every button it polishes (on its first show and on a change
+    // of style), and the frame would then be painted beneath each repaint.
     setAutoFillBackground(ownFace);
     setAttribute(Qt::WA_OpaquePaintEvent, ownFace);
 }
