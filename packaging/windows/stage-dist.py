@@ -8,33 +8,20 @@ installer stores, and zips the folder with its entries in sorted order, that
 time on each, fixed permissions and no extra fields (which would carry the
 builder's user and group ids and access times).
 
-The release's time is SOURCE_DATE_EPOCH; without it, the time of the source's
-last commit; outside a git clone, the zip format's earliest date.
+The release's time is release_time.py's.
 
 Usage: stage-dist.py SOURCE_DIR STAGE_ROOT FOLDER ZIP
   zips STAGE_ROOT/FOLDER as FOLDER/... into ZIP
 """
 
 import os
-import subprocess
 import sys
 import time
 import zipfile
 
-# The zip format's dates start in 1980 and have no time zone: they are
-# written in UTC.
-ZIP_EPOCH = 315532800
-
-
-def release_time(source_dir):
-    if os.environ.get("SOURCE_DATE_EPOCH"):
-        return int(os.environ["SOURCE_DATE_EPOCH"])
-    try:
-        out = subprocess.run(["git", "-C", source_dir, "log", "-1", "--format=%ct"],
-                             capture_output=True, text=True, check=True).stdout
-        return int(out.strip())
-    except (OSError, subprocess.CalledProcessError, ValueError):
-        return ZIP_EPOCH
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from release_time import ZIP_EPOCH, release_time  # noqa: E402
 
 
 def main():
