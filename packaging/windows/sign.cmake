@@ -15,8 +15,9 @@
 # Without RIFLESSI_SIGN_CERT and RIFLESSI_SIGN_KEY nothing is signed.
 #
 # Two uses:
-#   cmake -DOSSLSIGNCODE=<path> -DEXE=<program> -DNSH=<signing.nsh> -P sign.cmake
-#     before the zip and the installer are made: signs EXE in place, and
+#   cmake -DOSSLSIGNCODE=<path> -DEXE=<programs> -DNSH=<signing.nsh> -P sign.cmake
+#     before the zip and the installer are made: signs each of EXE (a list)
+#     in place, and
 #     writes NSH, which the installer's script includes, with the commands
 #     that make makensis sign the installer and the uninstaller through this
 #     script. Without a certificate, says so in one line and writes an NSH
@@ -91,7 +92,9 @@ foreach(var RIFLESSI_SIGN_CERT RIFLESSI_SIGN_KEY RIFLESSI_SIGN_KEY_PASSWORD_FILE
   endif()
 endforeach()
 
-riflessi_sign("${EXE}")
+foreach(file IN LISTS EXE)
+  riflessi_sign("${file}")
+endforeach()
 
 # makensis replaces %1 with the file it has just written; the command must
 # end with status 0.

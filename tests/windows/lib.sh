@@ -113,3 +113,23 @@ win_expect_quiet()
 {
     [ ! -s "$HARNESS_WORK/game.err" ] || harness_fail "${1:+$1: }the game wrote on stderr: $(cat "$HARNESS_WORK/game.err")"
 }
+
+# The prefix reports Windows 10 (Wine's default is Windows 7, which the
+# installer refuses), build 18362.
+win_set_windows10()
+{
+    wine winecfg /v win10 >>"$HARNESS_WORK/wineboot.log" 2>&1 || harness_fail "winecfg could not set Windows 10"
+    wineserver --wait
+}
+
+# Runs a Windows program (a Unix or Windows path) with its arguments as the
+# user, not elevated, as Explorer starts it: through as-user
+# (RIFLESSI_AS_USER), since Wine starts every program elevated.
+wine_user()
+{
+    [ -n "${RIFLESSI_AS_USER:-}" ] || harness_fail "RIFLESSI_AS_USER is not set"
+    local program
+    program=$(winepath -w "$1" 2>/dev/null | tr -d '\r')
+    shift
+    wine "$RIFLESSI_AS_USER" "$program" "$@"
+}

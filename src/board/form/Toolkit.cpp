@@ -23,8 +23,14 @@
 
 namespace {
 
+// A start bound to fail is told before Qt tries it; then Qt's own failure
+// to open the window system is told by our handler.
 int &guardStart(int &argc)
 {
+    if (const auto failure = Diagnostics::foreseenStartFailure()) {
+        Diagnostics::tell(*failure);
+        exitProcessAtOnce(1);
+    }
     qInstallMessageHandler(Diagnostics::startupMessage);
     return argc;
 }
@@ -212,10 +218,18 @@ void Toolkit::report(const RuntimeError &error) noexcept
     Diagnostics::writeLine(QStringLiteral("riflessi: error: %1").arg(error.summary()));
     if (!ended_) {
         try {
-            messageBox(QStringLiteral("Riflessi si è fermato per un errore.\n\n%1\n\n"
-                                      "Il gioco ora si chiude.")
-                           .arg(error.explanation()),
-                       Critical, QStringLiteral("Riflessi"));
+            const QString prompt = QStringLiteral("Riflessi si è fermato per un errore.\n\n%1\n\n"
+                                                  "Il gioco ora si chiude.")
+                                       .arg(error.explanation());
+            // With no standard error, the system's own box, as a failed start
+            // has; the lanes are held while it waits, as under any box.
+            if (!messageBox_ && Diagnostics::tellsInBox()) {
+                ++modalDepth_;
+                Diagnostics::showBox(prompt);
+                --modalDepth_;
+            } else {
+                messageBox(prompt, Critical, QStringLiteral("Riflessi"));
+            }
         } catch (...) {
             // Ending anyway.
         }

@@ -4,16 +4,21 @@
 
 #include "board/process/Diagnostics.h"
 
-#include <QString>
-
 #include <cstdlib>
 #include <cstring>
+
+void Diagnostics::tell(const Failure &failure)
+{
+    writeLine(failure.line);
+    if (tellsInBox())
+        showBox(failure.explanation);
+}
 
 void Diagnostics::startupMessage(QtMsgType type, const QMessageLogContext &context,
                                  const QString &message)
 {
     if (type == QtFatalMsg) {
-        writeLine(noWindowSystemLine());
+        tell(noWindowSystem());
         std::_Exit(1);
     }
     if (context.category && std::strncmp(context.category, "qt.qpa.", 7) == 0)

@@ -201,7 +201,7 @@ case_lock_released()
     hold_file "$blocked"
     (
         status=0
-        wine "$setup" /S >"$HARNESS_WORK/run.log" 2>&1 || status=$?
+        wine_user "$setup" /S >"$HARNESS_WORK/run.log" 2>&1 || status=$?
         echo "$status" >"$HARNESS_WORK/setup.status"
     ) &
     local runner=$!
@@ -229,7 +229,7 @@ case_two_at_once()
         rm -f "$HARNESS_WORK/setup$i.status"
         (
             status=0
-            wine "$setup" /S >>"$HARNESS_WORK/wine.log" 2>&1 || status=$?
+            wine_user "$setup" /S >>"$HARNESS_WORK/wine.log" 2>&1 || status=$?
             echo "$status" >"$HARNESS_WORK/setup$i.status"
         ) &
         runners+=($!)

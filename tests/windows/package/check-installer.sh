@@ -185,7 +185,7 @@ start_wizard()
     rm -f "$HARNESS_WORK/wizard.status"
     (
         status=0
-        wine "$1" >>"$HARNESS_WORK/wine.log" 2>&1 || status=$?
+        wine_user "$1" >>"$HARNESS_WORK/wine.log" 2>&1 || status=$?
         echo "$status" >"$HARNESS_WORK/wizard.status"
     ) &
     wizard_runner=$!

@@ -158,12 +158,13 @@ verify "$setup"
 
 # --- Installed under Wine ---------------------------------------------------------
 win_start_prefix
-wine "$setup" /S >"$work/wine.log" 2>&1 || harness_fail "the signed installer ended with status $?"
+win_set_windows10
+wine_user "$setup" /S >"$work/wine.log" 2>&1 || harness_fail "the signed installer ended with status $?"
 wineserver --wait
 app=$(winepath --unix "$(wine cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')\\Programs\\Riflessi" 2>/dev/null | tr -d '\r')
 cmp "$app/riflessi.exe" "$stage/riflessi.exe" || harness_fail "the installed riflessi.exe is not the signed one"
 expect_signed "$app/uninstall.exe" "the installed uninstaller"
-wine "$app/uninstall.exe" /S >>"$work/wine.log" 2>&1 || harness_fail "the signed uninstaller ended with status $?"
+wine_user "$app/uninstall.exe" /S >>"$work/wine.log" 2>&1 || harness_fail "the signed uninstaller ended with status $?"
 wineserver --wait
 [ ! -e "$app" ] || { find "$app" >&2; harness_fail "the signed uninstaller left $app"; }
 echo "signed: riflessi.exe, the installer and the uninstaller, time-stamped; installed and uninstalled under Wine"

@@ -19,6 +19,11 @@ game_running_status=3
 files_left_status=5
 copy_failed_status=6
 busy_status=7
+# Of either when it cannot check whether the game is running, or is run
+# elevated; of the installer on a Windows older than 10 version 1809.
+cannot_check_status=8
+old_windows_status=9
+elevated_status=10
 
 # Prints the value NAME of the uninstall key, as `reg query` shows it
 # (REG_DWORD values in hex); fails when there is none. Under Wine a query
@@ -47,7 +52,7 @@ windows_env() { wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
 run_status()
 {
     local status=0
-    wine "$@" >"$HARNESS_WORK/run.log" 2>&1 || status=$?
+    wine_user "$@" >"$HARNESS_WORK/run.log" 2>&1 || status=$?
     cat "$HARNESS_WORK/run.log" >>"$HARNESS_WORK/wine.log"
     echo "$status"
 }
@@ -151,8 +156,9 @@ install_state()
 # that removes an uninstaller that ran in place. Both run with "_?=FOLDER".
 uninstaller_copy_ended() { ! pgrep -u "$(id -u)" -f '[_][?]=' >/dev/null; }
 
-# Runs the uninstaller that QuietUninstallString names, as Windows' list of
-# apps and package managers run it, and prints its exit status. Once it
+# Runs the uninstaller that QuietUninstallString names, as winget and other
+# package managers run it (Settings and Control Panel run UninstallString),
+# and prints its exit status. Once it
 # ends, a copy of it in the temporary folder may still be removing it and
 # its folder: this waits for that copy too.
 uninstall_quietly()
@@ -161,7 +167,7 @@ uninstall_quietly()
     quiet=$(key_value QuietUninstallString) || harness_fail "the uninstall key has no QuietUninstallString"
     [[ $quiet =~ ^\"([^\"]+)\"\ (.*)$ ]] || harness_fail "QuietUninstallString is not '\"PROGRAM\" ARGUMENTS': $quiet"
     # shellcheck disable=SC2086 # the arguments are words
-    wine "${BASH_REMATCH[1]}" ${BASH_REMATCH[2]} >>"$HARNESS_WORK/wine.log" 2>&1 || status=$?
+    wine_user "${BASH_REMATCH[1]}" ${BASH_REMATCH[2]} >>"$HARNESS_WORK/wine.log" 2>&1 || status=$?
     harness_wait_for 60 "the uninstaller's copy to end" uninstaller_copy_ended
     echo "$status"
 }
@@ -186,6 +192,7 @@ installer_begin()
     local cmake=$1 zip=$2
     win_work package
     win_start_prefix
+    win_set_windows10
     mkdir "$HARNESS_WORK/zip"
     (cd "$HARNESS_WORK/zip" && "$cmake" -E tar xf "$zip") || harness_fail "could not unpack $zip"
     portable=("$HARNESS_WORK"/zip/*)
