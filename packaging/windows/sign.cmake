@@ -16,8 +16,9 @@
 #
 # Two uses:
 #   cmake -DOSSLSIGNCODE=<path> -DEXE=<programs> -DNSH=<signing.nsh> -P sign.cmake
-#     before the zip and the installer are made: signs each of EXE (a list)
-#     in place, and
+#     before the zip and the installer are made: signs each of EXE (a list
+#     of files, and of folders whose every .exe and .dll it signs) in place,
+#     and
 #     writes NSH, which the installer's script includes, with the commands
 #     that make makensis sign the installer and the uninstaller through this
 #     script. Without a certificate, says so in one line and writes an NSH
@@ -92,8 +93,16 @@ foreach(var RIFLESSI_SIGN_CERT RIFLESSI_SIGN_KEY RIFLESSI_SIGN_KEY_PASSWORD_FILE
   endif()
 endforeach()
 
-foreach(file IN LISTS EXE)
-  riflessi_sign("${file}")
+foreach(item IN LISTS EXE)
+  if(IS_DIRECTORY "${item}")
+    file(GLOB_RECURSE files LIST_DIRECTORIES false "${item}/*.exe" "${item}/*.dll")
+    list(SORT files)
+    foreach(file IN LISTS files)
+      riflessi_sign("${file}")
+    endforeach()
+  else()
+    riflessi_sign("${item}")
+  endif()
 endforeach()
 
 # makensis replaces %1 with the file it has just written; the command must

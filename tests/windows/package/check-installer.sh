@@ -6,8 +6,9 @@
 # The installer under Wine, run as a user would, in one prefix:
 #  1. a silent install (/S): the program's files, the Start-menu shortcut and
 #     the uninstall key are in place and the installed game opens its window;
-#     a silent uninstall through the key's QuietUninstallString, as Windows'
-#     installed-apps list runs it: none of them is left;
+#     a silent uninstall through the key's QuietUninstallString, as winget
+#     runs it (Settings and Control Panel run UninstallString, the wizard):
+#     none of them is left;
 #  2. an upgrade: an earlier version A, made from this build's script with
 #     one more file and a plugin, then this installer over it: the folder
 #     holds exactly this version's files;

@@ -88,6 +88,12 @@ mkdir "$work/zip"
 stage=("$work"/zip/*)
 stage=${stage[0]}
 cp "$stage/riflessi.exe" "$work/riflessi-unsigned.exe"
+# What the installer unpacks to run, as windows-dist copies it to be signed:
+# setup-check and NSIS's System plug-in.
+packed=$work/packed
+mkdir -p "$packed/plugins"
+cp "$(dirname "$nsi")/nsis/setup-check.exe" "$packed/" || harness_fail "no setup-check.exe beside $nsi"
+cp "$(dirname "$nsi")/nsis/plugins/System.dll" "$packed/plugins/" || harness_fail "no copy of System.dll beside $nsi"
 
 settings=(RIFLESSI_SIGN_CERT RIFLESSI_SIGN_KEY RIFLESSI_SIGN_KEY_PASSWORD_FILE RIFLESSI_SIGN_TIMESTAMP_URL)
 unset_settings=()
@@ -96,7 +102,7 @@ for name in "${settings[@]}"; do unset_settings+=(-u "$name"); done
 run_sign()
 {
     env "${unset_settings[@]}" "$@" "$cmake" -DOSSLSIGNCODE="$osslsigncode" \
-        -DEXE="$stage/riflessi.exe" -DNSH="$work/signing.nsh" -P "$sign" 2>&1
+        "-DEXE=$stage;$packed" -DNSH="$work/signing.nsh" -P "$sign" 2>&1
 }
 
 # --- No certificate ------------------------------------------------------------
@@ -128,7 +134,8 @@ setup="$work/riflessi-signed-setup.exe"
 # zlib, for speed: the compressor is not under test. makensis runs the
 # signing commands of signing.nsh, with the settings that it names.
 env "${unset_settings[@]}" "$makensis" -V2 -X'SetCompressor /FINAL zlib' -DOUTFILE="$setup" \
-    -DFILES_NSH="$work/files.nsh" -DSIGNING_NSH="$work/signing.nsh" "$nsi" >"$work/makensis.log" 2>&1 \
+    -DFILES_NSH="$work/files.nsh" -DSIGNING_NSH="$work/signing.nsh" \
+    -DSETUP_CHECK="$packed/setup-check.exe" -DNSIS_PLUGINS="$packed/plugins" "$nsi" >"$work/makensis.log" 2>&1 \
     || { cat "$work/makensis.log" >&2; harness_fail "makensis could not make the signed installer"; }
 
 # verify FILE [ROOT]: osslsigncode's verdict on FILE against ROOT (the test's
@@ -151,7 +158,10 @@ expect_signed()
         harness_fail "$2 verifies against a root that did not issue its certificate:"$'\n'"$verdict"
     fi
 }
-expect_signed "$stage/riflessi.exe" "the staged riflessi.exe"
+# Every program and DLL that ships or that the installer runs.
+while IFS= read -r -d '' file; do
+    expect_signed "$file" "${file#"$work"/}"
+done < <(find "$stage" "$packed" -type f \( -iname '*.exe' -o -iname '*.dll' \) -print0)
 expect_signed "$setup" "the installer"
 echo "osslsigncode verify of the test-signed installer:"
 verify "$setup"
@@ -167,4 +177,4 @@ expect_signed "$app/uninstall.exe" "the installed uninstaller"
 wine_user "$app/uninstall.exe" /S >>"$work/wine.log" 2>&1 || harness_fail "the signed uninstaller ended with status $?"
 wineserver --wait
 [ ! -e "$app" ] || { find "$app" >&2; harness_fail "the signed uninstaller left $app"; }
-echo "signed: riflessi.exe, the installer and the uninstaller, time-stamped; installed and uninstalled under Wine"
+echo "signed: every .exe and .dll of the folder, setup-check, System.dll, the installer and the uninstaller, time-stamped; installed and uninstalled under Wine"
