@@ -9,12 +9,19 @@ another DLL in place of one of its own, and runs check-zip.py on it:
 - a DLL that Wine brings but a clean Windows 10 lacks (each must be in
   WINE_DLL_DIR, or the case would show nothing): check-zip.py must fail and
   name it;
-- a DLL of Windows 10: check-zip.py must accept that import.
+- a DLL of Windows 10: check-zip.py must accept that import;
+- a system function that the floor's list (windows-floor.txt) does not
+  name, in place of one of riflessi.exe's: check-zip.py must fail and name
+  it;
+- one of riflessi.exe's functions, with a copy of the list that dates it
+  after the floor (check-zip.py and the copy in a folder of their own):
+  check-zip.py must fail and name it.
 
 Usage: check-zip-rejects.py CHECK_ZIP ZIP WINE_DLL_DIR
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -40,6 +47,22 @@ def with_import(exe, dll):
     data = bytearray(exe)
     data[offset:offset + len(entry.dll)] = dll.encode("ascii").ljust(len(entry.dll), b"\0")
     return bytes(data), entry.dll.decode("ascii")
+
+
+def with_function(exe, dll, old, new):
+    """EXE with its import of DLL!OLD replaced by NEW, no longer than OLD."""
+    pe = pefile.PE(data=exe, fast_load=True)
+    pe.parse_data_directories(directories=[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_IMPORT"]])
+    for entry in pe.DIRECTORY_ENTRY_IMPORT:
+        if entry.dll.decode("ascii").lower() != dll:
+            continue
+        for symbol in entry.imports:
+            if symbol.name == old.encode("ascii"):
+                data = bytearray(exe)
+                offset = symbol.name_offset
+                data[offset:offset + len(old)] = new.encode("ascii").ljust(len(old), b"\0")
+                return bytes(data)
+    sys.exit(f"FAIL: riflessi.exe does not import {dll}!{old}")
 
 
 def run_check(check_zip, source, exe_name, exe, work):
@@ -77,6 +100,33 @@ def main():
                 failures.append(f"importing {dll}, a DLL of Windows 10, was rejected:\n{errors}")
             else:
                 print(f"{dll} in place of {replaced}: accepted as Windows' own")
+
+        # The floor, by function.
+        function = "CreateMutexW"
+        unknown = "CreateMutexQ"
+        status, errors = run_check(check_zip, zip_path, exe_name,
+                                   with_function(exe, "kernel32.dll", function, unknown), work)
+        line = f"FAIL: riflessi.exe imports KERNEL32.dll!{unknown}, which windows-floor.txt does not list"
+        if status == 0 or line.lower() not in errors.lower().splitlines():
+            failures.append(f"importing kernel32!{unknown} passed the check (status {status}):\n{errors}")
+        else:
+            print(f"kernel32!{unknown} in place of {function}: rejected, status {status}")
+        later = os.path.join(work, "later")
+        os.mkdir(later)
+        shutil.copy(check_zip, later)
+        with open(os.path.join(os.path.dirname(check_zip), "windows-floor.txt"), encoding="utf-8") as source, \
+                open(os.path.join(later, "windows-floor.txt"), "w", encoding="utf-8") as copy:
+            for entry in source:
+                words = entry.split()
+                if len(words) == 3 and words[0] == "kernel32.dll" and words[1] == function:
+                    entry = f"kernel32.dll {function} 1903\n"
+                copy.write(entry)
+        status, errors = run_check(os.path.join(later, os.path.basename(check_zip)), zip_path,
+                                   exe_name, exe, work)
+        if status == 0 or f"!{function}, which Windows 1903 introduced" not in errors:
+            failures.append(f"kernel32!{function} dated 1903 passed the check (status {status}):\n{errors}")
+        else:
+            print(f"kernel32!{function} dated 1903: rejected, status {status}")
 
     for failure in failures:
         print(f"FAIL: {failure}", file=sys.stderr)

@@ -15,6 +15,10 @@ nothing imports, an unstripped program or a Linux file; its notices must name
 the Qt files it ships, and the runtime's copyright files must refer to licence
 texts in the zip, not to a Debian system's.
 
+Every function imported from a DLL of Windows must be in the floor's list
+(windows-floor.txt, beside this file), introduced by Windows 10 version 1809
+or earlier: the oldest Windows the game runs on.
+
 Usage: check-zip.py ZIP
 """
 
@@ -53,6 +57,37 @@ NOTICES = ["LICENSE", "Qt-NOTICE.txt", "licenses/Qt/LGPL-3.0-only.txt",
 
 def fail(message):
     failures.append(message)
+
+
+# The floor's releases, in order, and the floor itself.
+RELEASES = ["xp", "vista", "7", "8", "8.1", "1507", "1511", "1607", "1703", "1709", "1803", "1809",
+            "1903", "1909", "2004", "20h2", "21h1", "21h2", "22h2"]
+FLOOR = "1809"
+
+
+def read_floor():
+    """{(dll, function): release} from windows-floor.txt."""
+    floor = {}
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "windows-floor.txt")
+    with open(path, encoding="utf-8") as lines:
+        for number, line in enumerate(lines, 1):
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            words = line.split()
+            if len(words) != 3 or words[2] not in RELEASES:
+                sys.exit(f"FAIL: windows-floor.txt:{number}: not 'DLL FUNCTION RELEASE': {line}")
+            floor[(words[0].lower(), words[1])] = words[2]
+    return floor
+
+
+def imported_functions(pe):
+    """(dll, function) for each import; an import by ordinal as "#N"."""
+    entries = getattr(pe, "DIRECTORY_ENTRY_IMPORT", []) + getattr(pe, "DIRECTORY_ENTRY_DELAY_IMPORT", [])
+    for entry in entries:
+        for symbol in entry.imports:
+            name = symbol.name.decode("ascii") if symbol.name else f"#{symbol.ordinal}"
+            yield entry.dll.decode("ascii"), name
 
 
 def imports(pe):
@@ -126,6 +161,7 @@ def main():
         if is_windows_dll(name):
             fail(f"{beside[name]} is a DLL of Windows: the system's own must be used")
 
+    floor = read_floor()
     roots = ["riflessi.exe"] + sorted(PLUGINS)
     for root in roots:
         if root not in files:
@@ -147,6 +183,15 @@ def main():
                 queue.append(beside[dll.lower()])
             elif not is_windows_dll(dll):
                 fail(f"{name} imports {dll}, which is neither in the zip nor a DLL of Windows")
+        for dll, function in imported_functions(pe):
+            if dll.lower() in beside:
+                continue
+            release = floor.get((dll.lower(), function))
+            if release is None:
+                fail(f"{name} imports {dll}!{function}, which windows-floor.txt does not list")
+            elif RELEASES.index(release) > RELEASES.index(FLOOR):
+                fail(f"{name} imports {dll}!{function}, which Windows {release} introduced, "
+                     f"after the floor, Windows 10 {FLOOR}")
 
     for name in sorted(set(beside.values()) - reached):
         fail(f"{name} is shipped, but nothing imports it")
@@ -167,7 +212,8 @@ def main():
     if failures:
         sys.exit(1)
     print(f"{os.path.basename(zip_path)} checked: {len(files)} files; "
-          f"{len(reached)} programs and DLLs, every import found")
+          f"{len(reached)} programs and DLLs, every import found, and every system function "
+          f"in Windows 10 {FLOOR}")
 
 
 if __name__ == "__main__":
