@@ -68,9 +68,10 @@ int wmain(void)
         startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     }
     PROCESS_INFORMATION process;
-    const BOOL started =
-        user ? CreateProcessAsUserW(user, NULL, command, NULL, NULL, !noStd, 0, NULL, NULL, &startup, &process)
-             : CreateProcessW(NULL, command, NULL, NULL, !noStd, 0, NULL, NULL, &startup, &process);
+    const BOOL started = user
+        ? CreateProcessAsUserW(user, NULL, command, NULL, NULL, !noStd, 0, NULL, NULL, &startup,
+                               &process)
+        : CreateProcessW(NULL, command, NULL, NULL, !noStd, 0, NULL, NULL, &startup, &process);
     if (!started) {
         fprintf(stderr, "as-user: cannot start %ls: error %lu\n", command, GetLastError());
         return 125;

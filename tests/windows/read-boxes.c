@@ -45,7 +45,8 @@ static BOOL CALLBACK top(HWND window, LPARAM unused)
 {
     (void)unused;
     wchar_t name[64], title[512];
-    if (!IsWindowVisible(window) || !GetClassNameW(window, name, 64) || wcscmp(name, L"#32770") != 0)
+    if (!IsWindowVisible(window) || !GetClassNameW(window, name, 64)
+        || wcscmp(name, L"#32770") != 0)
         return TRUE;
     GetWindowTextW(window, title, 512);
     put(title);

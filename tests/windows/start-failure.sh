@@ -13,6 +13,7 @@
 # the text of their static controls, as Windows shows them).
 #
 # Usage: start-failure.sh CMAKE ZIP RUNTIME_ERROR_EXE READ_BOXES_EXE AS_USER_EXE
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 cmake=$1 zip=$2 runtime_error=$3 read_boxes=$4 as_user=$5
 

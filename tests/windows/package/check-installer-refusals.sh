@@ -14,7 +14,9 @@
 #  - Windows 10 1607 (build 14393), older than the floor.
 #
 # Usage: check-installer-refusals.sh CMAKE SETUP ZIP VERSION MAKENSIS NSI STAND_IN_DIR
+# shellcheck source=installer-lib.sh
 source "$(dirname "$0")/installer-lib.sh"
+# shellcheck disable=SC2034 # version: what expect_installed compares with
 cmake=$1 setup=$2 zip=$3 version=$4 makensis=$5 nsi=$6 stand_in=$7
 installer_begin "$cmake" "$zip"
 

@@ -77,7 +77,9 @@ ess_cert_id_chain = no
 ess_cert_id_alg = sha256
 EOF
 echo 01 >"$work/tsa.serial"
-"$python" "$here/tsa-server.py" "$openssl" "$work/tsa.cnf" "$work/tsa.port" 10 300 2>"$work/tsa.log" &
+# One query for each file signed: the folder's programs and DLLs, what the
+# installer unpacks to run, the installer and the uninstaller.
+"$python" "$here/tsa-server.py" "$openssl" "$work/tsa.cnf" "$work/tsa.port" 40 300 2>"$work/tsa.log" &
 tsa_pid=$!
 harness_wait_for 10 "the time-stamp authority to listen" test -s "$work/tsa.port"
 tsa_url="http://127.0.0.1:$(cat "$work/tsa.port")/"
