@@ -13,15 +13,17 @@
  *                          there, in any of the user's sessions, or under
  *                          the name of earlier versions in this one);
  *                          2: could not tell.
- *   setup-check elevated   0: this runs as the user, not elevated;
- *                          1: elevated ("Run as administrator", the System
- *                          account); 2: could not tell.
+ *   setup-check elevated   0: this runs as the player, not elevated by UAC;
+ *                          1: elevated to install for another account
+ *                          ("Run as administrator", the System account);
+ *                          2: could not tell.
  * Any other use ends with status 3. */
 #include <windows.h>
 
 #include <sddl.h>
 #include <stdlib.h>
 #include <wchar.h>
+#include <wtsapi32.h>
 
 enum { NO = 0, YES = 1, UNKNOWN = 2, USAGE = 3 };
 
@@ -78,20 +80,68 @@ static int running(void)
     return mutexExists(RIFLESSI_RUNNING_MUTEX_W);
 }
 
+/* Whether the token's account is the one logged on to this session, by
+ * name; 1 when that cannot be told. */
+static int sessionUser(HANDLE token)
+{
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, NULL, 0, &size);
+    void *user = size ? malloc(size) : NULL;
+    int same = 1;
+    wchar_t name[256], domain[256];
+    DWORD nameSize = 256, domainSize = 256;
+    SID_NAME_USE use;
+    LPWSTR sessionName = NULL, sessionDomain = NULL;
+    DWORD bytes = 0;
+    if (user && GetTokenInformation(token, TokenUser, user, size, &size)
+        && LookupAccountSidW(NULL, ((TOKEN_USER *)user)->User.Sid, name, &nameSize, domain,
+                             &domainSize, &use)
+        && WTSQuerySessionInformationW(WTS_CURRENT_SERVER_HANDLE, WTS_CURRENT_SESSION, WTSUserName,
+                                       &sessionName, &bytes)
+        && WTSQuerySessionInformationW(WTS_CURRENT_SERVER_HANDLE, WTS_CURRENT_SESSION,
+                                       WTSDomainName, &sessionDomain, &bytes)
+        && sessionName[0])
+        same = _wcsicmp(name, sessionName) == 0 && _wcsicmp(domain, sessionDomain) == 0;
+    if (sessionName)
+        WTSFreeMemory(sessionName);
+    if (sessionDomain)
+        WTSFreeMemory(sessionDomain);
+    free(user);
+    return same;
+}
+
+/* Elevated so as to install for another account than the player's: through
+ * UAC ("Run as administrator", with the player's consent or another
+ * account's password), as the System account, or as an account other than
+ * the session's. An administrator with UAC turned off runs every program
+ * elevated, as themself: that is let through. */
 static int elevated(void)
 {
     HANDLE token = NULL;
     TOKEN_ELEVATION elevation;
-    ZeroMemory(&elevation, sizeof elevation);
+    TOKEN_ELEVATION_TYPE type = TokenElevationTypeDefault;
     DWORD size = 0;
+    ZeroMemory(&elevation, sizeof elevation);
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
         return UNKNOWN;
-    const BOOL read
-        = GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size);
+    int answer = UNKNOWN;
+    if (GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size)
+        && GetTokenInformation(token, TokenElevationType, &type, sizeof type, &size)) {
+        answer = NO;
+        if (elevation.TokenIsElevated) {
+            DWORD userSize = 0;
+            GetTokenInformation(token, TokenUser, NULL, 0, &userSize);
+            TOKEN_USER *user = userSize ? malloc(userSize) : NULL;
+            const int system = user
+                && GetTokenInformation(token, TokenUser, user, userSize, &userSize)
+                && IsWellKnownSid(user->User.Sid, WinLocalSystemSid);
+            free(user);
+            if (type == TokenElevationTypeFull || system || !sessionUser(token))
+                answer = YES;
+        }
+    }
     CloseHandle(token);
-    if (!read)
-        return UNKNOWN;
-    return elevation.TokenIsElevated ? YES : NO;
+    return answer;
 }
 
 int wmain(int argc, wchar_t **argv)
