@@ -103,7 +103,7 @@ make_seed() {
     tar -cJf "$dir/seeds/$name.tar.xz" -C "$dir/seed" "$name"
     (cd "$dir/seeds" && sha256sum "$name.tar.xz") >"$dir/seeds/SHA256SUMS"
     case $kind in
-    badsum) sed -i 's/^./0/;s/^00/01/' "$dir/seeds/SHA256SUMS" ;;
+    badsum) echo "$(echo "another tar" | sha256sum | cut -d' ' -f1)  $name.tar.xz" >"$dir/seeds/SHA256SUMS" ;;
     nosum) echo "$(printf '0%.0s' {1..64})  thing-2.tar.xz" >"$dir/seeds/SHA256SUMS" ;;
     esac
 }
