@@ -25,7 +25,17 @@
 # in left behind: its work folder, or the seed's emptied folder.
 cache_tidy()
 {
-  rm -rf "$2" "$1".seed.*
+  rm -rf "$2" "$2".discarded.* "$1".seed.*
+}
+
+# cache_discard WORK
+#
+# Removes a work folder at once, by a rename, so that a run stopped while it
+# is deleted leaves no half of it to take up.
+cache_discard()
+{
+  mv -T "$1" "$1.discarded.$$"
+  rm -rf "$1.discarded.$$"
 }
 
 # cache_fill PREFIX WORK [SEEDS]
@@ -34,9 +44,9 @@ cache_tidy()
 # passes, else by a build in WORK; with no SEEDS, by a build.
 cache_fill()
 {
-  # What a stopped run left: a seed half unpacked, a folder half moved in by
-  # an earlier version of the build.
-  rm -rf "$1" "$1".seed.*
+  # What a stopped run left: a seed half unpacked, a work folder half
+  # deleted, a folder half moved in by an earlier version of the build.
+  rm -rf "$1" "$1".seed.* "$2".discarded.*
   if [ -n "${3:-}" ] && cache_take_seed "$1" "$3"; then
     return 0
   fi
@@ -113,7 +123,7 @@ cache_build_checked()
     [ "$status" = 0 ] || [ "$status" = 1 ] || exit "$status"
     if [ "$status" = 1 ]; then
       echo "$me: the build taken up is not the recorded build (${differ//$'\n'/ }): building it again from an empty work folder" >&2
-      rm -rf "$work"
+      cache_discard "$work"
     fi
   fi
   if [ ! -d "$work" ]; then
@@ -123,7 +133,7 @@ cache_build_checked()
     differ=$(cache_check "$stage") || status=$?
     [ "$status" = 0 ] || [ "$status" = 1 ] || exit "$status"
     if [ "$status" = 1 ]; then
-      rm -rf "$work"
+      cache_discard "$work"
       echo "$me: the build is not the recorded build; it was not cached." >&2
       echo "These files differ from the record (or are missing):" >&2
       printf '%s\n' "$differ" | sed 's/^/  /' >&2

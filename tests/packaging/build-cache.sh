@@ -23,8 +23,9 @@ fail() {
 # STANDIN_DIFFERS=resumed a build taken up from a stopped run makes another
 # DLL, as a resumed Qt build did; with always, every build does.
 # STANDIN_KILL=STEP stops the run's whole process group at STEP; unpack
-# (after a seed is unpacked), move (before the build moves in) and moved
-# (after) are steps of the cache's own.
+# (after a seed is unpacked), move (before the build moves in), moved
+# (after) and discard (a work folder renamed, to be deleted) are steps of the
+# cache's own.
 cat >"$dir/run" <<'RUN'
 #!/usr/bin/env bash
 set -euo pipefail
@@ -42,6 +43,7 @@ mv() {
     [ "${*: -1}" != "$prefix" ] || stop_at move
     command mv "$@"
     [ "${*: -1}" != "$prefix" ] || stop_at moved
+    [[ ${*: -1} != "$prefix.work.discarded."* ]] || stop_at discard
 }
 tar() {
     command tar "$@"
@@ -119,22 +121,23 @@ run() {
 }
 
 # case NAME KILL DIFFERS SEED STATUS BUILDS SAID
-# A first run stopped at KILL (- for none), then a run that must end with
-# STATUS, having built BUILDS times and said SAID (a line's text, once; - for
-# nothing in particular). DIFFERS and SEED as above.
+# Runs stopped at each step of KILL in turn (- for none), then a run that
+# must end with STATUS, having built BUILDS times and said SAID (a line's
+# text, once; - for nothing in particular). DIFFERS and SEED as above.
 case_() {
-    local name=$1 kill=$2 differs=$3 seed=$4 status=$5 builds=$6 said=$7 prefix
+    local name=$1 kill=$2 differs=$3 seed=$4 status=$5 builds=$6 said=$7 prefix step
     echo "$name"
     rm -rf "$dir/cache"
     make_seed "$seed"
     prefix=$dir/cache/thing-1
-    if [ "$kill" != - ]; then
-        STANDIN_KILL=$kill STANDIN_DIFFERS=$differs run
-        grep -qx "stopped at $kill" "$dir/events" || fail "$name: the first run did not reach $kill"
-        [ "$(cat "$dir/status")" != 0 ] || fail "$name: the stopped run ended with status 0"
-        [ ! -e "$prefix/.complete" ] || [ "$kill" = moved ] \
-            || fail "$name: the run stopped at $kill left the cache complete"
-    fi
+    for step in ${kill//,/ }; do
+        [ "$step" != - ] || continue
+        STANDIN_KILL=$step STANDIN_DIFFERS=$differs run
+        grep -qx "stopped at $step" "$dir/events" || fail "$name: the run did not reach $step"
+        [ "$(cat "$dir/status")" != 0 ] || fail "$name: the run stopped at $step ended with status 0"
+        [ ! -e "$prefix/.complete" ] || [ "$step" = moved ] \
+            || fail "$name: the run stopped at $step left the cache complete"
+    done
     STANDIN_DIFFERS=$differs run
     sed "s/^/  /" "$dir/err"
     [ "$(cat "$dir/status")" = "$status" ] \
@@ -147,7 +150,7 @@ case_() {
     if [ "$status" = 0 ]; then
         [ -f "$prefix/.complete" ] || fail "$name: the cache is not complete"
         [ "$(tail -n 1 "$dir/out")" = "$prefix" ] || fail "$name: the run did not end on its cache folder"
-        [ ! -e "$prefix.work" ] || fail "$name: the work folder was left beside the complete cache"
+        ! compgen -G "$prefix.work*" >/dev/null || fail "$name: a work folder was left beside the complete cache"
     else
         [ ! -e "$prefix/.complete" ] || fail "$name: a failed run left the cache complete"
     fi
@@ -165,6 +168,7 @@ case_ "Stopped while installing"                install    never    none    0   
 case_ "Stopped before moving the build in"      move       never    none    0      1      -
 case_ "Stopped after moving the build in"       moved      never    none    0      0      -
 case_ "A build taken up that differs"           build      resumed  none    0      2      "not the recorded build (bin/Core.dll): building it again from an empty work folder"
+case_ "Stopped discarding a build that differs" build,discard resumed none 0    1      -
 case_ "Taken up and built again, both differ"   build      always   none    1      2      "building it again from an empty work folder"
 case_ "A build from nothing that differs"       -          always   none    1      1      "the build is not the recorded build; it was not cached"
 case_ "A seed that passes"                      -          never    good    0      0      "took thing-1 from the seed"
