@@ -4,9 +4,9 @@
 # SPDX-License-Identifier: MIT
 
 # How scripts/build-windows-qt fills its cache (scripts/lib/build-cache.sh),
-# with a stand-in for Qt's build in a cache folder of the test's own: each
-# case's first run is stopped as CI stops it (SIGTERM to its process group) at
-# one step, then a second run must end with the recorded build, or fail
+# with a stand-in for Qt's build in a cache folder of the test's own: in each
+# case, runs are stopped as CI stops them (SIGTERM to the process group) at
+# given steps, then a last run must end with the recorded build, or fail
 # leaving nothing marked complete; seeds are taken only when they pass.
 # Usage: build-cache.sh SCRIPTS_LIB
 set -euo pipefail
