@@ -6,8 +6,9 @@
 
 # A cache folder that one run builds while the others wait: two clones' tests
 # or two worktrees on one machine must not build into the same work folder at
-# once. The folder is complete when it holds .complete, written last by the
-# build; PREFIX.lock, beside it, is held by the run that builds it.
+# once. The folder is complete when it holds .complete, which it brings when
+# it moves in, whole (build-cache.sh); PREFIX.lock, beside it, is held by the
+# run that builds it.
 
 # cache_ready PREFIX WAIT WHAT
 #
