@@ -224,6 +224,17 @@ wl_pixels()
     wl_grab | convert png:- -depth 8 -format "$format" info:
 }
 
+# The colour (RRGGBB) at one x,y of the board (logical client coordinates),
+# grabbed alone and read from grim's PPM without ImageMagick: a quicker look
+# than wl_pixels, for a test that races the game's own clock.
+wl_pixel()
+{
+    local g
+    read -r -a g <<<"$WL_GEOMETRY"
+    wl_as grim -g "$((g[0] + $1)),$((g[1] + $2)) 1x1" -s "$WL_SCALE" -t ppm - \
+        | tail -c 3 | od -An -tx1 | tr -d ' \n' | tr a-f A-F
+}
+
 # The face colour of lane buttons 1..6 given by number, one per line.
 wl_faces()
 {

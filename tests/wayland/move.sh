@@ -22,43 +22,59 @@ wl_msg output "$second" resolution 2048x1536 position 1024 0 scale 2 >/dev/null
 at_scale_two() { [ "$(wl_msg -t get_outputs | jq -r --arg o "$second" '.[] | select(.name == $o) | .scale')" = 2 ]; }
 harness_wait_for 10 "the second output at scale 2" at_scale_two
 
-# The board where sway shows it now, grabbed at SCALE into FILE once it has
-# settled on that output.
+# sway's record of the board: on OUTPUT; and with the seat's focus, on the
+# focused output.
+on_output()
+{
+    [ "$(wl_msg -t get_tree | jq -r --argjson id "$WL_CON" \
+        '.nodes[] | select([.. | objects | select(.id? == $id)] | length > 0) | .name')" = "$1" ]
+}
+focused_on()
+{
+    on_output "$1" && [ "$(wl_board | jq -r .focused)" = true ] \
+        && [ "$(wl_msg -t get_outputs | jq -r --arg o "$1" '.[] | select(.name == $o) | .focused')" = true ]
+}
+
+# Drawn for SCALE (grim gives the board at that scale), active (its focus
+# mark on Check6), and settled: two grabs in a row are the same.
+drawn_active()
+{
+    local scale=$1 a b
+    [ "$(wl_grab | identify -format '%wx%h' png:-)" = "$((469 * scale))x$((384 * scale))" ] || return 1
+    wl_first_focus_marked || return 1
+    a=$(wl_signature) && sleep 0.2 && b=$(wl_signature) && [ "$a" = "$b" ]
+}
+drawn_inactive() { ! wl_first_focus_marked; }
+
+# Waits until sway shows the board focused on OUTPUT, then grabs it at SCALE
+# into FILE once it is drawn there, active and settled.
 board_on()
 {
-    local output=$1 scale=$2 file=$3 a b
-    on_output()
-    {
-        [ "$(wl_msg -t get_tree | jq -r --argjson id "$WL_CON" \
-            '.nodes[] | select([.. | objects | select(.id? == $id)] | length > 0) | .name')" = "$output" ]
-    }
-    harness_wait_for 10 "the board on $output" on_output
+    local output=$1 scale=$2 file=$3
+    harness_wait_for 10 "sway to show the board focused on $output" focused_on "$output"
     WL_SCALE=$scale
-    settled_at()
-    {
-        WL_GEOMETRY=$(wl_geometry "$(wl_board)")
-        a=$(wl_signature) && sleep 0.2 && b=$(wl_signature) && [ "$a" = "$b" ] || return 1
-        # Drawn for this output's scale: grim gives the board at SCALE.
-        [ "$(wl_grab | identify -format '%wx%h' png:-)" = "$((469 * scale))x$((384 * scale))" ] || return 1
-        # And active there.
-        wl_first_focus_marked
-    }
-    # Once in a CI run, a board moved back was left inactive for more than
-    # 10 s (sway's tree called it focused, no output focused): after 5 s,
-    # the focus goes to its output and to it again.
-    local deadline
-    deadline=$(($(harness_now_ms) + $(harness_allow 5) * 1000))
-    until settled_at; do
-        if [ "$(harness_now_ms)" -ge "$deadline" ]; then
-            harness_log "the board is not active on $output after 5 s: focused again"
-            wl_msg focus output "$output" >/dev/null
-            wl_msg "[con_id=$WL_CON]" focus >/dev/null
-            harness_wait_for 10 "the board to settle on $output" settled_at
-            break
-        fi
-        sleep 0.05
-    done
+    WL_GEOMETRY=$(wl_geometry "$(wl_board)")
+    harness_wait_for 20 "the board drawn at scale $scale and active on $output" drawn_active "$scale"
     wl_grab >"$file"
+}
+
+# Moves the board to OUTPUT (at SCALE) and focuses it there. sway leaves the
+# seat's focus on the output the board left; the board is focused again once
+# sway shows it on OUTPUT and, when sway took its focus, once it has drawn
+# that loss. (Given the focus back before it has handled the loss, the board
+# may stay inactive while it holds the keyboard: Qt's activation then
+# follows the loss, not the gain that came after it.)
+move_to()
+{
+    local output=$1 scale=$2
+    wl_msg "[con_id=$WL_CON]" move container to output "$output" >/dev/null
+    harness_wait_for 10 "sway to show the board on $output" on_output "$output"
+    if [ "$(wl_board | jq -r .focused)" != true ]; then
+        WL_SCALE=$scale
+        WL_GEOMETRY=$(wl_geometry "$(wl_board)")
+        harness_wait_for 20 "the board to draw the loss of its focus on $output" drawn_inactive
+    fi
+    wl_msg "[con_id=$WL_CON]" focus >/dev/null
 }
 
 same()
@@ -72,11 +88,9 @@ same()
 wl_msg focus output HEADLESS-1 >/dev/null
 wl_start_game
 board_on HEADLESS-1 1 "$HARNESS_WORK/started-1.png"
-wl_msg "[con_id=$WL_CON]" move container to output "$second" >/dev/null
-wl_msg "[con_id=$WL_CON]" focus >/dev/null
+move_to "$second" 2
 board_on "$second" 2 "$HARNESS_WORK/moved-2.png"
-wl_msg "[con_id=$WL_CON]" move container to output HEADLESS-1 >/dev/null
-wl_msg "[con_id=$WL_CON]" focus >/dev/null
+move_to HEADLESS-1 1
 board_on HEADLESS-1 1 "$HARNESS_WORK/back-1.png"
 same "$HARNESS_WORK/started-1.png" "$HARNESS_WORK/back-1.png" "moved back to scale 1 against as it started"
 harness_stop_game
