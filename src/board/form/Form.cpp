@@ -11,17 +11,10 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QTimerEvent>
 
 #include <utility>
 
 namespace {
-
-// How long what a key changed besides what its handler painted at once (a
-// counter, a flag) waits for the next frame: long enough for the painted face
-// to reach the screen without that frame competing for the processor, far
-// shorter than a screen's refresh.
-constexpr int FollowUpDelayMs = 2;
 
 QEvent::Type settleEventType()
 {
@@ -34,7 +27,6 @@ QEvent::Type settleEventType()
 Form::Form(Toolkit &toolkit, const FormDeclaration &declaration)
     : toolkit_(toolkit), keyPreview_(declaration.keyPreview)
 {
-    connect(&toolkit_, &Toolkit::tickDelivered, this, &Form::releaseHeldFrame);
     FormLoader::Result built = FormLoader::load(*this, declaration);
     firstFocus_ = built.firstFocus;
     buildError_ = std::move(built.error);
@@ -70,24 +62,9 @@ bool Form::previewKey(const QKeyEvent &event)
     if (text.size() != 1 || text.at(0).isSurrogate())
         return true;
     auto keyascii = static_cast<qint16>(text.at(0).unicode());
-    releaseHeldFrame();
     toolkit_.deliver([this, &keyascii] { onKeyPress(keyascii); });
-    holdFollowUpFrame();
     askToSettle();
     return keyascii != 0;
-}
-
-void Form::holdFollowUpFrame()
-{
-    followUpHold_.start(FollowUpDelayMs, Qt::PreciseTimer, this);
-}
-
-void Form::releaseHeldFrame()
-{
-    // A lane's tick, a new key or the end of the hold.
-    followUpHold_.stop();
-    if (std::exchange(frameHeld_, false))
-        QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }
 
 void Form::askToSettle()
@@ -106,25 +83,11 @@ bool Form::event(QEvent *event)
         return true;
     }
     if (event->type() == QEvent::UpdateRequest) {
-        // Qt asks for the window's next frame; while a key's follow-up is held
-        // it is asked for again when the hold ends (releaseHeldFrame).
-        if (followUpHold_.isActive()) {
-            frameHeld_ = true;
-            return true;
-        }
         const bool handled = QWidget::event(event);
         askToSettle();
         return handled;
     }
     return QWidget::event(event);
-}
-
-void Form::timerEvent(QTimerEvent *event)
-{
-    if (event->timerId() == followUpHold_.timerId())
-        releaseHeldFrame();
-    else
-        QWidget::timerEvent(event);
 }
 
 void Form::keyPressEvent(QKeyEvent *event)
