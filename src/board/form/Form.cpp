@@ -7,22 +7,11 @@
 #include "board/form/ControlDeclaration.h"
 #include "board/form/FormLoader.h"
 #include "board/form/Toolkit.h"
-#include "board/paint/FrameSettle.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
 
 #include <utility>
-
-namespace {
-
-QEvent::Type settleEventType()
-{
-    static const auto type = QEvent::Type(QEvent::registerEventType());
-    return type;
-}
-
-} // namespace
 
 Form::Form(Toolkit &toolkit, const FormDeclaration &declaration)
     : toolkit_(toolkit), keyPreview_(declaration.keyPreview)
@@ -63,31 +52,7 @@ bool Form::previewKey(const QKeyEvent &event)
         return true;
     auto keyascii = static_cast<qint16>(text.at(0).unicode());
     toolkit_.deliver([this, &keyascii] { onKeyPress(keyascii); });
-    askToSettle();
     return keyascii != 0;
-}
-
-void Form::askToSettle()
-{
-    // Once the loop has nothing more urgent: after a key's handler, the hit
-    // it painted is already on its way to the server.
-    if (!std::exchange(settleAsked_, true))
-        QCoreApplication::postEvent(this, new QEvent(settleEventType()), Qt::LowEventPriority);
-}
-
-bool Form::event(QEvent *event)
-{
-    if (event->type() == settleEventType()) {
-        settleAsked_ = false;
-        FrameSettle::settle(this);
-        return true;
-    }
-    if (event->type() == QEvent::UpdateRequest) {
-        const bool handled = QWidget::event(event);
-        askToSettle();
-        return handled;
-    }
-    return QWidget::event(event);
 }
 
 void Form::keyPressEvent(QKeyEvent *event)

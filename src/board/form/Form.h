@@ -50,17 +50,10 @@ protected:
         return found;
     }
 
-    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    // After a frame or a key, the window's sent pixels are settled in the
-    // display server while nothing else is due, so that the next paint (a
-    // hit) does not wait for them (FrameSettle).
-    void askToSettle();
-
     Toolkit &toolkit_;
-    bool settleAsked_ = false;
     QWidget *firstFocus_ = nullptr;
     std::optional<RuntimeError> buildError_;
     bool keyPreview_ = false;
