@@ -10,12 +10,23 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTimerEvent>
 
 #include <utility>
+
+namespace {
+
+// How long what a key changed besides what its handler painted at once (a
+// counter, a flag) waits for the next frame: long enough for the painted face
+// to reach the screen first, far shorter than a screen's refresh.
+constexpr int FollowUpDelayMs = 2;
+
+} // namespace
 
 Form::Form(Toolkit &toolkit, const FormDeclaration &declaration)
     : toolkit_(toolkit), keyPreview_(declaration.keyPreview)
 {
+    connect(&toolkit_, &Toolkit::tickDelivered, this, &Form::releaseHeldFrame);
     FormLoader::Result built = FormLoader::load(*this, declaration);
     firstFocus_ = built.firstFocus;
     buildError_ = std::move(built.error);
@@ -51,8 +62,36 @@ bool Form::previewKey(const QKeyEvent &event)
     if (text.size() != 1 || text.at(0).isSurrogate())
         return true;
     auto keyascii = static_cast<qint16>(text.at(0).unicode());
+    releaseHeldFrame();
     toolkit_.deliver([this, &keyascii] { onKeyPress(keyascii); });
+    holdFollowUpFrame();
     return keyascii != 0;
+}
+
+void Form::holdFollowUpFrame()
+{
+    // What the handler left to paint waits in the window's posted frame
+    // request (update()); it is taken off the queue and posted again when the
+    // hold ends. A repaint() sends its request at once, past the hold.
+    QCoreApplication::removePostedEvents(this, QEvent::UpdateRequest);
+    frameHeld_ = true;
+    followUpHold_.start(FollowUpDelayMs, Qt::PreciseTimer, this);
+}
+
+void Form::releaseHeldFrame()
+{
+    // A lane's tick, a new key or the end of the hold.
+    followUpHold_.stop();
+    if (std::exchange(frameHeld_, false))
+        QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+}
+
+void Form::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == followUpHold_.timerId())
+        releaseHeldFrame();
+    else
+        QWidget::timerEvent(event);
 }
 
 void Form::keyPressEvent(QKeyEvent *event)

@@ -6,6 +6,7 @@
 
 #include "board/process/RuntimeError.h"
 
+#include <QBasicTimer>
 #include <QWidget>
 
 #include <optional>
@@ -51,9 +52,18 @@ protected:
     }
 
     void keyPressEvent(QKeyEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
 
 private:
+    // After a key's handler, the window's next frame waits a moment: what the
+    // handler painted at once (a hit's face) reaches the screen first. A
+    // timer's tick or another key ends the wait; a repaint() is not held.
+    void holdFollowUpFrame();
+    void releaseHeldFrame();
+
     Toolkit &toolkit_;
+    QBasicTimer followUpHold_;
+    bool frameHeld_ = false;
     QWidget *firstFocus_ = nullptr;
     std::optional<RuntimeError> buildError_;
     bool keyPreview_ = false;

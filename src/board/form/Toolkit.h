@@ -77,6 +77,10 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override;
 
+Q_SIGNALS:
+    // A timer tick's handler has run.
+    void tickDelivered();
+
 private:
     template <class Handler> void guarded(Handler &&handler) noexcept;
     int showMessageBox(const QString &prompt, int style, const QString &title);
@@ -122,4 +126,5 @@ template <class Handler> void Toolkit::deliverTick(Handler &&handler) noexcept
     ++tickDepth_;
     deliver(std::forward<Handler>(handler));
     --tickDepth_;
+    Q_EMIT tickDelivered();
 }
