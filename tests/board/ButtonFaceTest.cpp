@@ -44,7 +44,7 @@ struct Lane
 
 } // namespace
 
-// A graphical button paints its own face; what shows on it must
+// A graphical button paints its face from a kept copy; what shows on it must
 // still follow every change of colour, caption and font.
 class ButtonFaceTest : public QObject
 {

@@ -82,6 +82,15 @@ void CommandButton::updateOpacity()
     setAttribute(Qt::WA_OpaquePaintEvent, ownFace);
 }
 
+ButtonFace::Look CommandButton::lookAt(const QColor &color, const QSize &deviceSize, qreal scale,
+                                       const QPointF &offset,
+                                       const QStyleOptionButton &option) const
+{
+    return {
+        color,   deviceSize,        scale,       offset,    text(), font(), palette().cacheKey(),
+        style(), int(option.state), isDefault(), hasFocus()};
+}
+
 void CommandButton::paintEvent(QPaintEvent *event)
 {
     if (!graphical_ || !isRgbColor(backColor_)) {
@@ -91,24 +100,20 @@ void CommandButton::paintEvent(QPaintEvent *event)
 
     // Our own face, so that the colour is exact whatever the widget style does
     // with button palettes (gradients, tints); the label and focus mark are the
-    // style's.
+    // style's. It is drawn once for each look and then copied.
     QStyleOptionButton option;
     initStyleOption(&option);
     QPainter painter(this);
     const qreal scale = painter.deviceTransform().m11();
     // The face is drawn in device pixels out to the edges Qt clips the
-    // button to, so that its border is whole at a fractional scale too: on a
-    // pixmap of one pixel to each device pixel, where Qt's bevel drawing does
-    // no scaling of its own.
-    const QRect device = DevicePixels::toDevicePixels(painter, size());
-    const QColor color = toQColor(backColor_);
-    QPixmap face(device.size());
-    face.fill(color);
-    {
-        QPainter facePainter(&face);
-        drawFace(facePainter, option, color, scale);
-    }
-    painter.drawPixmap(0, 0, face);
+    // button to, so that its border is whole at a fractional scale too.
+    QPointF offset;
+    const QRect device = DevicePixels::toDevicePixels(painter, size(), &offset);
+    const ButtonFace::Look look
+        = lookAt(toQColor(backColor_), device.size(), scale, offset, option);
+    painter.drawPixmap(0, 0, face_.pixmap(look, [&](QPainter &facePainter) {
+        drawFace(facePainter, option, look.color, scale);
+    }));
 }
 
 void CommandButton::drawFace(QPainter &painter, QStyleOptionButton &option, const QColor &color,
@@ -166,12 +171,16 @@ void CommandButton::paintStyleFace(QPaintEvent *event)
     initStyleOption(&option);
     QPointF offset;
     const QRect device = DevicePixels::toDevicePixels(painter, size(), &offset);
-    const QImage drawn
-        = DevicePixels::drawnWhole(size(), scale, offset, [&](QPainter &drawnPainter) {
-              drawnPainter.setFont(font());
-              drawnPainter.setPen(palette().color(foregroundRole()));
-              drawnPainter.setBackground(palette().brush(backgroundRole()));
-              style()->drawControl(QStyle::CE_PushButton, &option, &drawnPainter, this);
-          });
-    painter.drawImage(0, 0, DevicePixels::fitted(drawn, device.size()));
+    const ButtonFace::Look look = lookAt(Qt::transparent, device.size(), scale, offset, option);
+    painter.drawPixmap(0, 0, face_.pixmap(look, [&](QPainter &facePainter) {
+        const QImage drawn
+            = DevicePixels::drawnWhole(size(), scale, offset, [&](QPainter &drawnPainter) {
+                  drawnPainter.setFont(font());
+                  drawnPainter.setPen(palette().color(foregroundRole()));
+                  drawnPainter.setBackground(palette().brush(backgroundRole()));
+                  style()->drawControl(QStyle::CE_PushButton, &option, &drawnPainter, this);
+              });
+        facePainter.setCompositionMode(QPainter::CompositionMode_Source);
+        facePainter.drawImage(0, 0, DevicePixels::fitted(drawn, look.size));
+    }));
 }
