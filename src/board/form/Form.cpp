@@ -7,10 +7,8 @@
 #include "board/form/ControlDeclaration.h"
 #include "board/form/FormLoader.h"
 #include "board/form/Toolkit.h"
-#include "board/paint/FrameSettle.h"
 
 #include <QKeyEvent>
-#include <QPaintEvent>
 #include <QPushButton>
 #include <QTimerEvent>
 
@@ -23,12 +21,6 @@ namespace {
 // to reach the screen first, far shorter than a screen's refresh.
 constexpr int FollowUpDelayMs = 2;
 
-QEvent::Type settleEventType()
-{
-    static const auto type = QEvent::Type(QEvent::registerEventType());
-    return type;
-}
-
 } // namespace
 
 Form::Form(Toolkit &toolkit, const FormDeclaration &declaration)
@@ -38,10 +30,6 @@ Form::Form(Toolkit &toolkit, const FormDeclaration &declaration)
     FormLoader::Result built = FormLoader::load(*this, declaration);
     firstFocus_ = built.firstFocus;
     buildError_ = std::move(built.error);
-    // Each paint notes a pixel it drew, for the next settle.
-    installEventFilter(this);
-    for (QWidget *child : findChildren<QWidget *>())
-        child->installEventFilter(this);
 }
 
 void Form::load()
@@ -77,7 +65,6 @@ bool Form::previewKey(const QKeyEvent &event)
     releaseHeldFrame();
     toolkit_.deliver([this, &keyascii] { onKeyPress(keyascii); });
     holdFollowUpFrame();
-    askToSettle();
     return keyascii != 0;
 }
 
@@ -97,39 +84,6 @@ void Form::releaseHeldFrame()
     followUpHold_.stop();
     if (std::exchange(frameHeld_, false))
         QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
-}
-
-void Form::askToSettle()
-{
-    // Once the loop has nothing more urgent: after a key's handler, the hit
-    // it painted is already on its way to the server.
-    if (!std::exchange(settleAsked_, true))
-        QCoreApplication::postEvent(this, new QEvent(settleEventType()), Qt::LowEventPriority);
-}
-
-bool Form::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Paint && !painted_) {
-        const auto *widget = static_cast<QWidget *>(watched);
-        const QRect area = static_cast<QPaintEvent *>(event)->rect();
-        if (!area.isEmpty())
-            painted_ = widget->mapTo(this, area.topLeft());
-    }
-    return false;
-}
-
-bool Form::event(QEvent *event)
-{
-    if (event->type() == settleEventType()) {
-        settleAsked_ = false;
-        if (const auto sent = std::exchange(painted_, std::nullopt))
-            FrameSettle::settle(this, *sent);
-        return true;
-    }
-    const bool handled = QWidget::event(event);
-    if (event->type() == QEvent::UpdateRequest)
-        askToSettle();
-    return handled;
 }
 
 void Form::timerEvent(QTimerEvent *event)

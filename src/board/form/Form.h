@@ -53,8 +53,6 @@ protected:
 
     void keyPressEvent(QKeyEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
-    bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // After a key's handler, the window's next frame waits a moment: what the
@@ -62,17 +60,10 @@ private:
     // timer's tick or another key ends the wait; a repaint() is not held.
     void holdFollowUpFrame();
     void releaseHeldFrame();
-    // After a frame or a key, the window's sent pixels are settled in the
-    // display server while nothing else is due, so that the next paint (a
-    // hit) does not wait for them (FrameSettle).
-    void askToSettle();
 
     Toolkit &toolkit_;
     QBasicTimer followUpHold_;
     bool frameHeld_ = false;
-    bool settleAsked_ = false;
-    // A pixel painted since the last settle, in the window's coordinates.
-    std::optional<QPoint> painted_;
     QWidget *firstFocus_ = nullptr;
     std::optional<RuntimeError> buildError_;
     bool keyPreview_ = false;
