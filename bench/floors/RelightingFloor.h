@@ -21,6 +21,7 @@ public:
 
     // Keys that found it red.
     int hits() const { return hits_; }
+    bool isLit() const { return lit_; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

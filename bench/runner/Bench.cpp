@@ -14,6 +14,7 @@
 #include "scenarios/SyntheticKeys.h"
 #include "scenarios/TickScenario.h"
 #include "scenarios/WaylandFrame.h"
+#include "scenarios/WaylandPlay.h"
 
 #include "board/form/Toolkit.h"
 
@@ -41,6 +42,7 @@ int Bench::run()
         const BenchGame game{toolkit_, form_, options_};
         if (options_.waylandOnly) {
             WaylandFrame(game).measure(report);
+            WaylandPlay(game).measure(report);
             report.print(stdout);
             return report.hasUnmeasured() ? 1 : 0;
         }
@@ -51,6 +53,7 @@ int Bench::run()
         TickScenario(game).measure(report);
         RealPlay(game).measure(report);
         WaylandFrame(game).measure(report);
+        WaylandPlay(game).measure(report);
     } else {
         report.addNote(QStringLiteral("the window painted no first frame; nothing measured on it"));
     }

@@ -45,6 +45,7 @@ private slots:
     void keyChangesPaintAfterItsOwnFace_data();
     void keyChangesPaintAfterItsOwnFace();
     void tickPaintsAtOnceAfterAKey();
+    void repaintDuringTheHoldPaintsAtOnce();
 
 private:
     void sendFrameRequest()
@@ -125,6 +126,18 @@ void FollowUpFrameTest::tickPaintsAtOnceAfterAKey()
     QCOMPARE(board->button(2)->BackColor(), LitColor);
     QCOMPARE((*paints)[board->button(2)], facesBefore + 1);
     QCOMPARE((*paints)[board->form.Label2], countsBefore + 1);
+}
+
+// Only the frame Qt posts is held: a control's repaint() right after a key
+// (Qt's own, for a pressed state, or a handler's) is painted at once.
+void FollowUpFrameTest::repaintDuringTheHoldPaintsAtOnce()
+{
+    board->button(1)->setBackColor(IdleColor);
+    QTest::qWait(50);
+    QTest::keyClick(&board->form, Qt::Key_A); // no lane's key: nothing changes
+    const int before = (*paints)[board->form.Label1];
+    board->form.Label1->repaint();
+    QCOMPARE((*paints)[board->form.Label1], before + 1);
 }
 
 RIFLESSI_TEST_MAIN(FollowUpFrameTest)

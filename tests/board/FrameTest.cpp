@@ -38,18 +38,6 @@ QImage shown(Form &form)
     return form.grab(frame->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// How many pixels differ between two images of one size.
-int differing(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return -1;
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-    return count;
-}
-
 // The Windows style, counting how often it is asked for a group box's frame.
 class CountingStyle : public QProxyStyle
 {
@@ -69,23 +57,21 @@ public:
 
 } // namespace
 
-// A frame paints from a kept copy of its look once it has been drawn; what
-// shows must be what a frame drawn afresh shows, after any change too.
+// What a frame shows after a change is what a frame drawn afresh shows; at a
+// fractional scale the Windows style's frame lies on the rule's edges.
 class FrameTest : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void keptLookMatchesAFreshOne_data();
-    void keptLookMatchesAFreshOne();
-    void keptLookAtAFractionalPlace_data();
-    void keptLookAtAFractionalPlace();
+    void changedLookMatchesAFreshOne_data();
+    void changedLookMatchesAFreshOne();
     void shadedFrameWholeAtAScale_data();
     void shadedFrameWholeAtAScale();
     void styleLearntOncePerStyleAndPalette();
 };
 
-void FrameTest::keptLookMatchesAFreshOne_data()
+void FrameTest::changedLookMatchesAFreshOne_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("widthChange");
@@ -97,7 +83,7 @@ void FrameTest::keptLookMatchesAFreshOne_data()
     QTest::newRow("counter inside") << "Frame1" << 0 << "17";
 }
 
-void FrameTest::keptLookMatchesAFreshOne()
+void FrameTest::changedLookMatchesAFreshOne()
 {
     QFETCH(QString, title);
     QFETCH(int, widthChange);
@@ -110,7 +96,7 @@ void FrameTest::keptLookMatchesAFreshOne()
         form.findChild<QLabel *>(QStringLiteral("Label1"))->setText(counter);
     };
 
-    // Drawn once, kept, then changed and drawn again from what was kept.
+    // Drawn once, then changed and drawn again.
     Form used(toolkit, framedForm);
     const QImage first = shown(used);
     QCoreApplication::processEvents();
@@ -124,56 +110,6 @@ void FrameTest::keptLookMatchesAFreshOne()
     QCOMPARE(again, shown(fresh));
     if (title != QLatin1String("Frame1") || widthChange != 0)
         QVERIFY(again != first);
-}
-
-// At a fractional scale a frame's origin falls inside a device pixel, at
-// (x * s, y * s); its kept copy must be made for that place. The frame on a
-// Form, drawn twice (the second time from its copy), against the same frame
-// drawn by the style on a window that keeps nothing.
-void FrameTest::keptLookAtAFractionalPlace_data()
-{
-    QTest::addColumn<qreal>("scale");
-    QTest::addColumn<QPoint>("place");
-
-    const qreal scales[]{1.15,       1.2,        1.3,        1.6,        106 / 96.0, 110 / 96.0,
-                         115 / 96.0, 130 / 96.0, 140 / 96.0, 150 / 96.0, 1.25,       2};
-    for (const qreal scale : scales)
-        for (const QPoint place : {QPoint(8, 24), QPoint(7, 13)})
-            QTest::addRow("%.4g at %d,%d", scale, place.x(), place.y()) << scale << place;
-}
-
-void FrameTest::keptLookAtAFractionalPlace()
-{
-    QFETCH(qreal, scale);
-    QFETCH(QPoint, place);
-    auto &toolkit = *qobject_cast<Toolkit *>(QCoreApplication::instance());
-    const auto drawn = [&](QWidget &window) {
-        QImage image(DevicePixels::rect(window.rect(), scale).size(), QImage::Format_RGB32);
-        image.setDevicePixelRatio(scale);
-        window.render(&image);
-        return image;
-    };
-
-    Form form(toolkit, framedForm);
-    auto *frame = form.findChild<QGroupBox *>(QStringLiteral("Frame1"));
-    frame->move(place);
-    form.findChild<QLabel *>(QStringLiteral("Label1"))->hide();
-    const QImage first = drawn(form);
-    QCoreApplication::processEvents();
-    const QImage again = drawn(form);
-
-    // Nothing is kept for a frame that is not on a Form.
-    QWidget plain;
-    plain.setPalette(form.palette());
-    plain.resize(form.size());
-    Frame afresh(&plain);
-    afresh.setFont(frame->font());
-    afresh.setTitle(frame->title());
-    afresh.setGeometry(frame->geometry());
-    const QImage reference = drawn(plain);
-
-    QCOMPARE(differing(first, reference), 0);
-    QCOMPARE(differing(again, reference), 0);
 }
 
 // The Windows style's frame, Qt's shaded rectangle, drawn at a fractional

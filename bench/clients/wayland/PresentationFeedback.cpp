@@ -81,6 +81,13 @@ bool PresentationFeedback::isMonotonic() const
     return clock_ && *clock_ == CLOCK_MONOTONIC;
 }
 
+qint64 PresentationFeedback::now() const
+{
+    timespec at{};
+    clock_gettime(clockid_t(clock_.value_or(CLOCK_MONOTONIC)), &at);
+    return qint64(at.tv_sec) * 1000000000 + at.tv_nsec;
+}
+
 void PresentationFeedback::global(void *data, wl_registry *registry, quint32 name,
                                   const char *interface, quint32)
 {

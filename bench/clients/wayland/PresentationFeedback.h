@@ -43,6 +43,8 @@ public:
 
     // Whether the presentation clock is CLOCK_MONOTONIC, the bench's own.
     bool isMonotonic() const;
+    // Now on the presentation clock (ns), whichever the compositor chose.
+    qint64 now() const;
     // Asks when the surface's next commit is shown, and when it is drawn;
     // returns the answers' index.
     std::size_t request(wl_surface *surface);

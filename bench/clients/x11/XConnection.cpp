@@ -22,6 +22,11 @@ std::unique_ptr<XConnection> XConnection::open(QString *why)
                    .arg(QGuiApplication::platformName());
         return nullptr;
     }
+    return openDisplay(why);
+}
+
+std::unique_ptr<XConnection> XConnection::openDisplay(QString *why)
+{
     xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection)) {
         xcb_disconnect(connection);

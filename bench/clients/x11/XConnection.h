@@ -21,6 +21,9 @@ public:
     // Connects to $DISPLAY. Nothing, with the reason in *why, when this
     // process does not run on X11 or the server lacks XTEST or DAMAGE.
     static std::unique_ptr<XConnection> open(QString *why);
+    // The same, whatever this process's platform: the X server named by
+    // $DISPLAY that a nested compositor takes its keys from.
+    static std::unique_ptr<XConnection> openDisplay(QString *why);
     ~XConnection();
     XConnection(const XConnection &) = delete;
     XConnection &operator=(const XConnection &) = delete;

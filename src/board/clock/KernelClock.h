@@ -10,15 +10,12 @@
 #include <chrono>
 #include <memory>
 
-// A periodic clock kept by the operating system's kernel and watched by the
-// event loop. Unlike QTimer, whose event dispatcher waits in whole
-// milliseconds, it expires at the time the kernel was given. Expiries that
-// the event loop was too busy to see come as one expired(), never as a burst.
-//
+// The lanes' periodic clock, watched by the event loop. Expiries that the
+// event loop was too busy to see come as one expired(), never as a burst.
 // One file per platform implements it: on Linux a timerfd on CLOCK_MONOTONIC
-// watched by a QSocketNotifier (KernelClock_linux.cpp); on Windows a
-// waitable timer watched by a QWinEventNotifier, in one of three ways that
-// KernelClockPaths names (KernelClock_win.cpp).
+// watched by a QSocketNotifier, which expires at the time the kernel was
+// given where Qt's dispatcher waits in whole milliseconds
+// (KernelClock_linux.cpp); on Windows Qt's precise timer (KernelClock_win.cpp).
 class KernelClock : public QObject
 {
     Q_OBJECT

@@ -14,11 +14,7 @@ class KernelClock;
 // The game never forces one: its clocks take the best the system grants.
 //
 //   Linux:   "timerfd".
-//   Windows: "periodic", a high-resolution waitable timer armed with a
-//            period; "one-shot", the same timer armed once per tick, where a
-//            period is refused (Windows 10 1809); "fallback", a timer without
-//            high resolution under a raised system timer resolution, where
-//            the flag is refused (before 1803).
+//   Windows: "qtimer", Qt's precise timer.
 class KernelClockPaths
 {
 public:

@@ -4,7 +4,6 @@
 
 #include "board/controls/Frame.h"
 
-#include "board/form/Form.h"
 #include "board/paint/DevicePixels.h"
 
 #include <QImage>
@@ -52,61 +51,10 @@ bool probeShadedRectangle(const QStyle *style, const QStyleOptionGroupBox &group
 
 Frame::Frame(QWidget *parent) : QGroupBox(parent) {}
 
-std::optional<Frame::Look> Frame::currentLook(qreal scale, const QPointF &offset,
-                                              const QSize &deviceSize) const
-{
-    const QWidget *behind = parentWidget();
-    if (!qobject_cast<const Form *>(behind))
-        return std::nullopt;
-    const QBrush backdrop = behind->palette().brush(behind->backgroundRole());
-    if (backdrop.style() != Qt::SolidPattern || !backdrop.isOpaque())
-        return std::nullopt;
-    QStyleOptionGroupBox option;
-    initStyleOption(&option);
-    return Look{backdrop.color(),
-                size(),
-                deviceSize,
-                scale,
-                offset,
-                title(),
-                font(),
-                palette().cacheKey(),
-                style(),
-                int(option.state),
-                int(option.subControls),
-                int(option.activeSubControls),
-                int(option.features)};
-}
-
 void Frame::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QTransform toDevice = painter.deviceTransform();
-    const qreal scale = toDevice.m11();
-    // Where the frame's origin lies on the device, in its points: a copy is
-    // made only where that is a whole point, as for a widget on its window.
-    const QPointF origin = toDevice.map(QPointF(0, 0)) / scale;
-    const QPoint place = origin.toPoint();
-    const bool keepable = toDevice.type() <= QTransform::TxScale && toDevice.m22() == scale
-        && (origin - QPointF(place)).manhattanLength() < 1e-6;
-    painter.save();
-    QPointF offset;
-    const QRect device = DevicePixels::toDevicePixels(painter, size(), &offset);
-    const std::optional<Look> look
-        = keepable ? currentLook(scale, offset, device.size()) : std::nullopt;
-    if (!look) {
-        painter.restore();
-        paintBox(painter);
-        return;
-    }
-    // Every paint of a kept look, the first one too, is a copy of the same
-    // pixels: at some fractional scales the style's paint on the window,
-    // clipped around the opaque buttons on the frame, and a copy drawn whole
-    // came out a shade apart in a line of the frame.
-    if (kept_ != look)
-        keep(*look, place, QPoint(qRound(toDevice.dx()), qRound(toDevice.dy())));
-    painter.drawPixmap(0, 0, pixmap_);
-    painter.restore();
+    paintBox(painter);
 }
 
 bool Frame::drawsShadedRectangle(const QStyleOptionGroupBox &option)
@@ -179,29 +127,4 @@ void Frame::paintBox(QPainter &painter)
 
     option.subControls &= ~QStyle::SC_GroupBoxFrame;
     style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
-}
-
-void Frame::keep(const Look &look, const QPoint &place, const QPoint &firstPixel)
-{
-    // The box is drawn where it lies on its device, in that device's points,
-    // over the window's background: at the scale, from the same fraction of a
-    // pixel, with the same sums as Qt's own paint of the widget there. The
-    // frame's device pixels are then cut out.
-    QPixmap canvas(firstPixel.x() + look.deviceSize.width(),
-                   firstPixel.y() + look.deviceSize.height());
-    canvas.setDevicePixelRatio(look.scale);
-    canvas.fill(look.backdrop);
-    {
-        QPainter painter(&canvas);
-        // As a painter on the widget itself starts.
-        painter.setFont(font());
-        painter.setPen(palette().color(foregroundRole()));
-        painter.setBackground(palette().brush(backgroundRole()));
-        painter.setLayoutDirection(layoutDirection());
-        painter.translate(place);
-        paintBox(painter);
-    }
-    pixmap_ = canvas.copy(QRect(firstPixel, look.deviceSize));
-    pixmap_.setDevicePixelRatio(1);
-    kept_ = look;
 }

@@ -7,7 +7,6 @@
 #include "board/form/ControlDeclaration.h"
 #include "board/form/FormLoader.h"
 #include "board/form/Toolkit.h"
-#include "board/paint/FrameSettle.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -19,15 +18,8 @@ namespace {
 
 // How long what a key changed besides what its handler painted at once (a
 // counter, a flag) waits for the next frame: long enough for the painted face
-// to reach the screen without that frame competing for the processor, far
-// shorter than a screen's refresh.
+// to reach the screen first, far shorter than a screen's refresh.
 constexpr int FollowUpDelayMs = 2;
-
-QEvent::Type settleEventType()
-{
-    static const auto type = QEvent::Type(QEvent::registerEventType());
-    return type;
-}
 
 } // namespace
 
@@ -73,12 +65,16 @@ bool Form::previewKey(const QKeyEvent &event)
     releaseHeldFrame();
     toolkit_.deliver([this, &keyascii] { onKeyPress(keyascii); });
     holdFollowUpFrame();
-    askToSettle();
     return keyascii != 0;
 }
 
 void Form::holdFollowUpFrame()
 {
+    // What the handler left to paint waits in the window's posted frame
+    // request (update()); it is taken off the queue and posted again when the
+    // hold ends. A repaint() sends its request at once, past the hold.
+    QCoreApplication::removePostedEvents(this, QEvent::UpdateRequest);
+    frameHeld_ = true;
     followUpHold_.start(FollowUpDelayMs, Qt::PreciseTimer, this);
 }
 
@@ -88,35 +84,6 @@ void Form::releaseHeldFrame()
     followUpHold_.stop();
     if (std::exchange(frameHeld_, false))
         QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
-}
-
-void Form::askToSettle()
-{
-    // Once the loop has nothing more urgent: after a key's handler, the hit
-    // it painted is already on its way to the server.
-    if (!std::exchange(settleAsked_, true))
-        QCoreApplication::postEvent(this, new QEvent(settleEventType()), Qt::LowEventPriority);
-}
-
-bool Form::event(QEvent *event)
-{
-    if (event->type() == settleEventType()) {
-        settleAsked_ = false;
-        FrameSettle::settle(this);
-        return true;
-    }
-    if (event->type() == QEvent::UpdateRequest) {
-        // Qt asks for the window's next frame; while a key's follow-up is held
-        // it is asked for again when the hold ends (releaseHeldFrame).
-        if (followUpHold_.isActive()) {
-            frameHeld_ = true;
-            return true;
-        }
-        const bool handled = QWidget::event(event);
-        askToSettle();
-        return handled;
-    }
-    return QWidget::event(event);
 }
 
 void Form::timerEvent(QTimerEvent *event)

@@ -51,25 +51,19 @@ protected:
         return found;
     }
 
-    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
 
 private:
     // After a key's handler, the window's next frame waits a moment: what the
     // handler painted at once (a hit's face) reaches the screen first. A
-    // timer's tick or another key ends the wait.
+    // timer's tick or another key ends the wait; a repaint() is not held.
     void holdFollowUpFrame();
     void releaseHeldFrame();
-    // After a frame or a key, the window's sent pixels are settled in the
-    // display server while nothing else is due, so that the next paint (a
-    // hit) does not wait for them (FrameSettle).
-    void askToSettle();
 
     Toolkit &toolkit_;
     QBasicTimer followUpHold_;
     bool frameHeld_ = false;
-    bool settleAsked_ = false;
     QWidget *firstFocus_ = nullptr;
     std::optional<RuntimeError> buildError_;
     bool keyPreview_ = false;
