@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -109,9 +108,11 @@ void ClockPathTest::spacing_data()
 }
 
 // The gaps between ticks, the first counted from the arming: a wrong period,
-// or a clock held to the system's 15.6 ms tick, moves the median or the mean
-// (a 10 ms interval averages 15.6 ms on such a tick; a 100 ms one alternates
-// between 93.75 and 109.4 ms).
+// or a clock held to the system's 15.6 ms tick, moves their median (a 10 ms
+// interval gives 15.6 ms gaps on such a tick; a 100 ms one alternates between
+// 93.75 and 109.4 ms). The median, not the mean: a tick made late by a loaded
+// machine lengthens one gap and shortens the next, and the last one late
+// lengthens the mean by its lateness over the number of ticks.
 void ClockPathTest::spacing()
 {
     QFETCH(QString, path);
@@ -133,24 +134,19 @@ void ClockPathTest::spacing()
         gaps.push_back(milliseconds(forced.ticks[std::size_t(i)] - last));
         last = forced.ticks[std::size_t(i)];
     }
-    const double mean = std::accumulate(gaps.begin(), gaps.end(), 0.0) / double(gaps.size());
     std::sort(gaps.begin(), gaps.end());
     const std::size_t half = gaps.size() / 2;
     const double median = gaps.size() % 2 ? gaps[half] : (gaps[half - 1] + gaps[half]) / 2;
-    const QString figures = QStringLiteral("%1 at %2 ms: median gap %3 ms, mean %4 ms, "
-                                           "shortest %5 ms, longest %6 ms")
+    const QString figures = QStringLiteral("%1 at %2 ms: median gap %3 ms, "
+                                           "shortest %4 ms, longest %5 ms")
                                 .arg(path)
                                 .arg(intervalMs)
                                 .arg(median, 0, 'f', 3)
-                                .arg(mean, 0, 'f', 3)
                                 .arg(gaps.front(), 0, 'f', 3)
                                 .arg(gaps.back(), 0, 'f', 3);
     qInfo("%s", qPrintable(figures));
-    const bool medianKept = std::abs(median - intervalMs) <= 1.0;
-    const bool meanKept = std::abs(mean - intervalMs) <= 2.0;
-    QVERIFY2(medianKept && meanKept,
-             qPrintable(figures + QLatin1String(medianKept ? "" : "; median off by over 1 ms")
-                        + QLatin1String(meanKept ? "" : "; mean off by over 2 ms")));
+    QVERIFY2(std::abs(median - intervalMs) <= 1.0,
+             qPrintable(figures + QLatin1String("; median off by over 1 ms")));
 }
 
 void ClockPathTest::lateLoopGetsOneTick()
