@@ -48,6 +48,8 @@ unshare --net chroot "$ROOT" bash /opt/riflessi-desktop/session.sh "$VARIANT" /o
 "${sudo[@]}" cp -r "$root/opt/out/." "$out/"
 "${sudo[@]}" cp "$root/opt/session.log" "$out/"
 "${sudo[@]}" chown -R "$(id -u):$(id -g)" "$out"
+grep -q '^session.end' "$out/results" 2>/dev/null \
+    || printf 'session.end\tFAIL\tthe session ended early: %s\n' "$(tail -n 3 "$out/session.log" | tr '\n' ';')" >>"$out/results"
 qt=$(cat "$root/opt/qt-version")
 export BOARD_SCAN_QT=${qt%%[+~-]*}
 

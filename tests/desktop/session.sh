@@ -29,8 +29,15 @@ source "$here/harness.sh"
 set +e
 
 user=player
-id -u "$user" >/dev/null 2>&1 || useradd -m -u 1000 "$user"
-home=$(getent passwd "$user" | cut -d: -f6)
+home=/home/$user
+# (Not every such system has useradd.)
+if ! id -u "$user" >/dev/null 2>&1; then
+    echo "$user:x:1000:1000::$home:/bin/bash" >>/etc/passwd
+    echo "$user:x:1000:" >>/etc/group
+fi
+mkdir -p "$home" && chown "$user:" "$home"
+# The X servers' sockets, as the system's boot would make the folder.
+mkdir -p -m 1777 /tmp/.X11-unix
 run=/run/user/1000
 mkdir -p "$run" && chown "$user:" "$run" && chmod 700 "$run"
 HARNESS_WORK=$out
@@ -46,6 +53,7 @@ cleanup()
     for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
 }
 trap cleanup EXIT
+trap "exit 130" INT TERM HUP
 
 session_env=(PATH=/usr/local/bin:/usr/bin:/bin:/usr/games HOME="$home" USER="$user"
     XDG_RUNTIME_DIR="$run" LC_ALL=C.UTF-8 DBUS_SESSION_BUS_ADDRESS="unix:path=$run/bus")
@@ -72,6 +80,9 @@ x_ready() { as env DISPLAY="$DISPLAY" xdpyinfo >/dev/null 2>&1; }
 
 game_env=(QT_QPA_PLATFORM=xcb)
 grab_mode=root
+# Where pointer events through XTEST break the X server, "Via" is pressed
+# from the keyboard and OK is not clicked.
+pointer=1
 case $variant in
 xfce)
     fifo=$out/displayfd
@@ -92,6 +103,10 @@ gnome-x11)
     pids+=($!)
     wait_until 30 eval 'DISPLAY=$(x_display_from_log "$out/wm.log" "Using public X11 display :[0-9]+|display :[0-9]+")' \
         || true
+    # Its Xwayland admits the clients that hold mutter's cookie.
+    for auth in "$run"/.mutter-Xwaylandauth.*; do
+        [ -f "$auth" ] && session_env+=(XAUTHORITY="$auth")
+    done
     grab_mode=window
     game_env+=(XDG_CURRENT_DESKTOP=GNOME QT_QPA_PLATFORMTHEME=gtk3)
     ;;
@@ -119,6 +134,8 @@ weston-x11)
     find_x() { local s; for s in /tmp/.X11-unix/X*; do [ -S "$s" ] && DISPLAY=:${s##*/X} && x_ready && return 0; done; return 1; }
     wait_until 30 find_x || true
     grab_mode=window
+    # Its Xwayland aborts (SIGABRT, in its log) on XTEST's pointer motion.
+    pointer=0
     ;;
 *)
     record session FAIL "no variant $variant"
@@ -132,7 +149,9 @@ record session PASS "$variant on $DISPLAY"
 
 x() { as "$@"; }
 WIN= GEOMETRY=
-find_form1() { WIN=$(x xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1); [ -n "$WIN" ]; }
+# The game's own windows, by its process id: mutter's frames are windows of
+# another client, with the same title.
+find_form1() { WIN=$(x xdotool search --all --onlyvisible --pid "$HARNESS_GAME_PID" --name '^Form1$' 2>/dev/null | head -n 1); [ -n "$WIN" ]; }
 # The client area on the root window: X Y W H. (xdotool's position of a
 # window that a window manager reparented is off by the frame's offset;
 # xwininfo translates it to the root.)
@@ -149,7 +168,7 @@ grab()
     if [ "$grab_mode" = root ]; then
         x import -window root -crop "${g[2]}x${g[3]}+${g[0]}+${g[1]}" +repage -depth 8 png:- >"$1"
     else
-        x import -window "$WIN" -depth 8 png:- >"$1"
+        x timeout 10 import -window "$WIN" -depth 8 png:- >"$1" 2>>"$out/grab.log"
     fi
 }
 # pixels X,Y...: the colours at client points, one per line.
@@ -182,11 +201,20 @@ painted()
 }
 click_at()
 {
-    local g
-    read -r -a g <<<"$GEOMETRY"
-    x xdotool mousemove --sync $((g[0] + $1)) $((g[1] + $2)) click 1
+    # (Without --sync: an Xwayland pointer need not follow XTEST's motion
+    # where xdotool looks for it, yet the click lands where it was sent.)
+    x xdotool mousemove --window "$WIN" "$1" "$2" click 1
 }
 keys() { x xdotool key --delay 20 "$@"; }
+# "Via", by a click, or else from the first focus (Check6) six Tabs on and Space.
+press_via()
+{
+    if [ "$pointer" = 1 ]; then
+        click_at "${BOARD_VIA[@]}"
+    else
+        keys Tab Tab Tab Tab Tab Tab space
+    fi
+}
 start_game()
 {
     harness_launch_game setpriv --reuid="$user" --regid="$user" --init-groups \
@@ -217,11 +245,17 @@ if start_game; then
     [ -z "$bad" ] && record board.faces PASS "${f[*]}" || record board.faces FAIL "${bad# }"
 
     activate
+    # Active as the window manager says (weston's headless backend has no
+    # seat: its windows never are, though XTEST's keys reach them).
+    is_active() { x xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -qi "$(printf '0x%x' "$WIN")\$"; }
     check6_marked() { [ "$(signature "${BOARD_CHECK6[@]}")" != "$(signature "${BOARD_CHECK5[@]}")" ]; }
-    if wait_until 10 check6_marked; then
+    if ! wait_until 10 is_active; then
+        record focus.check6 SKIP "never active: $(x xprop -root _NET_ACTIVE_WINDOW 2>&1)"
+    elif wait_until 10 check6_marked; then
         record focus.check6 PASS "the mark on Check6 once active"
     else
-        record focus.check6 FAIL "Check6 looks as Check5 once the window is active"
+        grab "$out/focus.png"
+        record focus.check6 FAIL "Check6 looks as Check5 once the window is active (focus.png)"
     fi
 
     # A miss before "Via", where no lane moves: M on light grey Command6.
@@ -236,7 +270,7 @@ if start_game; then
     # A hit after "Via": W while Command1 is red. (Lanes that time out meanwhile
     # count on Label2: only Label1 tells the hit.)
     label1=$(signature "${BOARD_LABEL1[@]}")
-    click_at "${BOARD_VIA[@]}"
+    press_via
     lane1_lit() { [ "$(faces 1)" = "$BOARD_LIT" ]; }
     if wait_until 30 lane1_lit; then
         keys w
@@ -252,14 +286,15 @@ if start_game; then
     fi
     harness_stop_game
 else
-    record board.size FAIL "no painted window Form1"
+    record board.size FAIL "no painted window Form1 (window ${WIN:-none}, $(file -b "$out/pixels.png" 2>/dev/null))"
+    x xwininfo -root -tree >"$out/tree.txt" 2>&1
 fi
 
 # The verdict: 100 misses, Via, the box; the lanes' keys leave it open, then
 # one way of answering OK ends the game with status 0.
 BOX=
-find_box() { BOX=$(x xdotool search --onlyvisible --name 'RITIRATIII' 2>/dev/null | head -n 1); [ -n "$BOX" ]; }
-box_open() { x xdotool search --onlyvisible --name 'RITIRATIII' >/dev/null 2>&1; }
+find_box() { BOX=$(x xdotool search --all --onlyvisible --pid "$HARNESS_GAME_PID" --name 'RITIRATIII' 2>/dev/null | head -n 1); [ -n "$BOX" ]; }
+box_open() { x xdotool search --all --onlyvisible --pid "$HARNESS_GAME_PID" --name 'RITIRATIII' >/dev/null 2>&1; }
 open_verdict()
 {
     start_game || return 1
@@ -269,7 +304,7 @@ open_verdict()
     x xdotool key --delay 5 $(printf 'm %.0s' $(seq 100))
     label2_moved() { [ "$(signature "${BOARD_LABEL2[@]}")" != "$label2" ] && painted; }
     wait_until 20 label2_moved || return 1
-    click_at "${BOARD_VIA[@]}"
+    press_via
     wait_until 30 find_box
 }
 if open_verdict; then
@@ -307,7 +342,9 @@ ok_button()
     [[ $trim =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
     echo "$((w / 2 + BASH_REMATCH[3] + BASH_REMATCH[1] / 2)) $((h - h / 3 + BASH_REMATCH[4] + BASH_REMATCH[2] / 2))"
 }
-for answer in Return space Escape click; do
+answers=(Return space Escape)
+[ "$pointer" = 1 ] && answers+=(click) || record verdict.ok-click SKIP "no pointer through XTEST here"
+for answer in "${answers[@]}"; do
     if ! open_verdict; then
         record "verdict.ok-$answer" FAIL "the verdict box did not open"
         harness_stop_game
@@ -316,7 +353,7 @@ for answer in Return space Escape click; do
     x xdotool windowactivate --sync "$BOX" >/dev/null 2>&1 || true
     if [ "$answer" = click ]; then
         if read -r bx by < <(ok_button); then
-            x xdotool mousemove --window "$BOX" --sync "$bx" "$by" click 1
+            x xdotool mousemove --window "$BOX" "$bx" "$by" click 1
         else
             record "verdict.ok-$answer" FAIL "no OK button found in the box"
             harness_stop_game
@@ -347,3 +384,5 @@ if start_game; then
 else
     record close FAIL "no window"
 fi
+
+record session.end PASS "every check ran"
