@@ -6,6 +6,7 @@
 
 #include "board/controls/CommandButton.h"
 #include "board/form/Form.h"
+#include "board/form/Mnemonic.h"
 #include "board/process/CloseRequestFilter.h"
 #include "board/process/Diagnostics.h"
 #include "board/process/ProcessExit.h"
@@ -146,10 +147,13 @@ int Toolkit::showMessageBox(const QString &prompt, int style, const QString &tit
     // The style's own button, drawn from its fractional origin at a
     // fractional scale, can lose its far line past the edge Qt clips it to;
     // a CommandButton draws the same button whole, as the board's are. It
-    // takes the stock button's place, text and icon.
+    // takes the stock button's place, text and icon. The text loses the
+    // mnemonic some platform themes give it ("&OK"): QMessageBox clicks a
+    // button whose mnemonic letter is pressed alone, and the box's keys are
+    // left to OK's own (Return, Enter, Space, Escape).
     QAbstractButton *stock = box.button(QMessageBox::Ok);
     auto *ok = new CommandButton(&box);
-    ok->setText(stock->text());
+    ok->setText(withoutMnemonic(stock->text()));
     ok->setIcon(stock->icon());
     box.removeButton(stock);
     delete stock;
