@@ -7,8 +7,8 @@
 # debian-system.sh --desktop and cached), the package installed there with
 # apt, then session.sh VARIANT played there, cut off from the network (its
 # own X displays and buses). The grabs it leaves are judged here with
-# BOARD_SCAN (riflessi-board-scan) and, under a dark colour scheme, for the
-# contrast of every text (contrast.py). Writes OUT/results, one line a check:
+# BOARD_SCAN (riflessi-board-scan) and for the contrast of every text
+# (contrast.py). Writes OUT/results, one line a check:
 # "CHECK<TAB>PASS|FAIL<TAB>DETAIL"; exits 1 if a check failed.
 # Needs root, or sudo.
 # Usage: on-desktop.sh DESKTOP VARIANT SUITE DEB BOARD_SCAN OUT
@@ -66,9 +66,9 @@ judge()
 [ -s "$out/start.png" ] && judge board.borders "$board_scan" board "$out/start.png" 1
 [ -s "$out/lit.png" ] && judge board.lit "$board_scan" board "$out/lit.png" 1 lit
 [ -s "$out/box.png" ] && judge verdict.box "$board_scan" box "$out/box.png"
-if [[ $variant == *dark* ]]; then
-    for image in start lit box; do
-        [ -s "$out/$image.png" ] && judge "dark.contrast-$image" python3 "$here/contrast.py" "$image" "$out/$image.png"
-    done
-fi
+# Every text readable on what lies behind it, under every scheme (a dark
+# one is where the desktop's text colours meet the lanes' own faces).
+for image in start lit box; do
+    [ -s "$out/$image.png" ] && judge "contrast.$image" python3 "$here/contrast.py" "$image" "$out/$image.png"
+done
 ! grep -q $'\tFAIL\t' "$out/results"

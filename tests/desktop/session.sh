@@ -247,7 +247,7 @@ if start_game; then
     activate
     # Active as the window manager says (weston's headless backend has no
     # seat: its windows never are, though XTEST's keys reach them).
-    is_active() { x xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -qi "$(printf '0x%x' "$WIN")\$"; }
+    is_active() { x xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -qiE "# $(printf '0x%x' "$WIN")(,|$)"; }
     check6_marked() { [ "$(signature "${BOARD_CHECK6[@]}")" != "$(signature "${BOARD_CHECK5[@]}")" ]; }
     if ! wait_until 10 is_active; then
         record focus.check6 SKIP "never active: $(x xprop -root _NET_ACTIVE_WINDOW 2>&1)"
@@ -255,7 +255,11 @@ if start_game; then
         record focus.check6 PASS "the mark on Check6 once active"
     else
         grab "$out/focus.png"
-        record focus.check6 FAIL "Check6 looks as Check5 once the window is active (focus.png)"
+        # Does a Tab there and back bring the mark (a style that marks the
+        # focus only once the keyboard moved it)?
+        keys Tab shift+Tab
+        wait_until 5 check6_marked && after="it shows after Tab, Shift+Tab" || after="nor after Tab, Shift+Tab"
+        record focus.check6 FAIL "Check6 looks as Check5 once the window is active (focus.png); $after"
     fi
 
     # A miss before "Via", where no lane moves: M on light grey Command6.
