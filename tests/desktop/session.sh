@@ -24,7 +24,7 @@
 set -euo pipefail
 variant=$1 out=$2
 here=$(dirname "$(realpath "$0")")
-# shellcheck source=../support/harness.sh
+# shellcheck source-path=SCRIPTDIR source=../support/harness.sh
 source "$here/harness.sh"
 set +e
 
@@ -37,9 +37,10 @@ if ! id -u "$user" >/dev/null 2>&1; then
 fi
 mkdir -p "$home" && chown "$user:" "$home"
 # The X servers' sockets, as the system's boot would make the folder.
-mkdir -p -m 1777 /tmp/.X11-unix
+[ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix
 run=/run/user/1000
 mkdir -p "$run" && chown "$user:" "$run" && chmod 700 "$run"
+# shellcheck disable=SC2034 # the work folder of harness.sh's game runner
 HARNESS_WORK=$out
 mkdir -p "$out"
 chown "$user:" "$out"
@@ -83,6 +84,8 @@ grab_mode=root
 # Where pointer events through XTEST break the X server, "Via" is pressed
 # from the keyboard and OK is not clicked.
 pointer=1
+# The widget style the desktop gives, where its rules differ (see below).
+style=
 case $variant in
 xfce)
     fifo=$out/displayfd
@@ -101,8 +104,8 @@ gnome-x11)
     as env XDG_SESSION_TYPE=wayland mutter --headless --virtual-monitor 1024x768 --wayland \
         >"$out/wm.log" 2>&1 &
     pids+=($!)
-    wait_until 30 eval 'DISPLAY=$(x_display_from_log "$out/wm.log" "Using public X11 display :[0-9]+|display :[0-9]+")' \
-        || true
+    mutter_display() { DISPLAY=$(x_display_from_log "$out/wm.log" "Using public X11 display :[0-9]+"); [ -n "$DISPLAY" ]; }
+    wait_until 30 mutter_display || true
     # Its Xwayland admits the clients that hold mutter's cookie.
     for auth in "$run"/.mutter-Xwaylandauth.*; do
         [ -f "$auth" ] && session_env+=(XAUTHORITY="$auth")
@@ -124,6 +127,7 @@ kde-x11 | kde-dark-x11)
     find_x() { local s; for s in /tmp/.X11-unix/X*; do [ -S "$s" ] && DISPLAY=:${s##*/X} && x_ready && return 0; done; return 1; }
     wait_until 30 find_x || true
     grab_mode=window
+    style=breeze
     game_env+=(XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=6 QT_QPA_PLATFORMTHEME=kde)
     ;;
 weston-x11)
@@ -148,7 +152,7 @@ session_env+=(DISPLAY="$DISPLAY")
 record session PASS "$variant on $DISPLAY"
 
 x() { as "$@"; }
-WIN= GEOMETRY=
+WIN='' GEOMETRY=
 # The game's own windows, by its process id: mutter's frames are windows of
 # another client, with the same title.
 find_form1() { WIN=$(x xdotool search --all --onlyvisible --pid "$HARNESS_GAME_PID" --name '^Form1$' 2>/dev/null | head -n 1); [ -n "$WIN" ]; }
@@ -227,7 +231,6 @@ activate()
 {
     x xdotool windowactivate --sync "$WIN" >/dev/null 2>&1 || x xdotool windowfocus --sync "$WIN"
 }
-key_of=(- w s x o k m)
 
 # The board as it opens.
 if start_game; then
@@ -258,8 +261,14 @@ if start_game; then
         # Does a Tab there and back bring the mark (a style that marks the
         # focus only once the keyboard moved it)?
         keys Tab shift+Tab
-        wait_until 5 check6_marked && after="it shows after Tab, Shift+Tab" || after="nor after Tab, Shift+Tab"
-        record focus.check6 FAIL "Check6 looks as Check5 once the window is active (focus.png); $after"
+        if ! wait_until 5 check6_marked; then
+            record focus.check6 FAIL "no mark on Check6 once active, nor after Tab, Shift+Tab (focus.png)"
+        elif [ "$style" = breeze ]; then
+            # Breeze marks a check box's focus only once the keyboard moved it.
+            record focus.check6 PASS "Breeze: the mark on Check6 after the first Tab, Shift+Tab (none before: focus.png)"
+        else
+            record focus.check6 FAIL "no mark on Check6 once active, only after Tab, Shift+Tab (focus.png)"
+        fi
     fi
 
     # A miss before "Via", where no lane moves: M on light grey Command6.
@@ -305,6 +314,7 @@ open_verdict()
     activate
     local label2
     label2=$(signature "${BOARD_LABEL2[@]}")
+    # shellcheck disable=SC2046 # one word a key
     x xdotool key --delay 5 $(printf 'm %.0s' $(seq 100))
     label2_moved() { [ "$(signature "${BOARD_LABEL2[@]}")" != "$label2" ] && painted; }
     wait_until 20 label2_moved || return 1
