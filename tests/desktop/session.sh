@@ -130,6 +130,55 @@ kde-x11 | kde-dark-x11)
     style=breeze
     game_env+=(XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=6 QT_QPA_PLATFORMTHEME=kde)
     ;;
+weston-wayland)
+    # The game as a native Wayland client of weston's kiosk shell, which
+    # makes its window fill the output, the board at its top left; pixels from
+    # weston's screenshooter (its --debug protocols, the pixman renderer: the
+    # headless backend's own draws nothing). No input reaches a headless
+    # weston: no key checks.
+    as weston --backend=headless --renderer=pixman --shell=kiosk --width=1024 --height=768 --socket=wayland-desktop \
+        --debug --log="$out/wm.log" >/dev/null 2>&1 &
+    pids+=($!)
+    wait_until 30 test -S "$run/wayland-desktop" || { record session FAIL "weston did not start: $(tail -n 3 "$out/wm.log")"; exit 1; }
+    record session PASS "$variant on wayland-desktop"
+    session_env+=(WAYLAND_DISPLAY=wayland-desktop)
+    # shot: the output as a PNG in OUT/output.png.
+    shot()
+    {
+        rm -f "$out"/wayland-screenshot*.png
+        (cd "$out" && as weston-screenshooter >>"$out/shot.log" 2>&1) || return 1
+        mv "$out"/wayland-screenshot*.png "$out/output.png" 2>/dev/null
+    }
+    # Painted and settled: the output is no longer black, and two shots agree.
+    settled()
+    {
+        local a b
+        shot && a=$(convert "$out/output.png" -format '%[hex:p{2,2}] %#' info:) || return 1
+        [[ $a == 000000* ]] && return 1
+        shot && b=$(convert "$out/output.png" -format '%[hex:p{2,2}] %#' info:) || return 1
+        [ "$a" = "$b" ]
+    }
+    harness_launch_game setpriv --reuid="$user" --regid="$user" --init-groups \
+        env -i "${session_env[@]}" QT_QPA_PLATFORM=wayland /usr/games/riflessi
+    if wait_until 30 settled; then
+        read -r size < <(convert "$out/output.png" -format '%wx%h\n' info:)
+        record board.size SKIP "kiosk makes the window fill the output ($size); the board judged at its top left"
+        convert "$out/output.png" -crop 469x384+0+0 +repage "$out/start.png"
+        mapfile -t f < <(for lane in 1 2 3 4 5 6; do
+            convert "$out/start.png" -format "%[hex:p{${BOARD_FACE_X[lane]},${BOARD_FACE_Y[lane]}}]\n" info:; done)
+        bad=
+        [ "${f[5]}" = "$BOARD_IDLE" ] || bad+=" Command6 ${f[5]}"
+        for lane in 1 2 3 4 5; do
+            [ "${f[lane - 1]}" != "$BOARD_IDLE" ] && [ "${f[lane - 1]}" != "$BOARD_LIT" ] || bad+=" Command$lane ${f[lane - 1]}"
+        done
+        [ -z "$bad" ] && record board.faces PASS "${f[*]}" || record board.faces FAIL "${bad# }"
+    else
+        record board.size FAIL "no settled board on the output"
+    fi
+    harness_stop_game
+    record session.end PASS "every check this compositor allows ran"
+    exit 0
+    ;;
 weston-x11)
     as weston --backend=headless --xwayland --width=1024 --height=768 --socket=wayland-desktop --debug \
         --log="$out/wm.log" >/dev/null 2>&1 &
