@@ -42,8 +42,9 @@ chroot "$ROOT" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$DEB" >
     || { tail -n 20 "$ROOT/opt/apt.log" >&2; exit 1; }
 chroot "$ROOT" gcc -O2 -o /opt/riflessi-desktop/wm-close /opt/riflessi-desktop/wm-close.c -lX11
 chroot "$ROOT" dpkg-query -W -f="\${Version}\n" libqt6core6t64 >"$ROOT/opt/qt-version"
-# A network of its own: the abstract sockets of its X servers are its own.
-unshare --net chroot "$ROOT" bash /opt/riflessi-desktop/session.sh "$VARIANT" /opt/out >"$ROOT/opt/session.log" 2>&1 || true
+# A network of its own: the abstract sockets of its X servers are its own;
+# and processes of its own: whatever the session started ends with it.
+unshare --net --pid --fork --kill-child chroot "$ROOT" bash /opt/riflessi-desktop/session.sh "$VARIANT" /opt/out >"$ROOT/opt/session.log" 2>&1 || true
 '
 "${sudo[@]}" cp -r "$root/opt/out/." "$out/"
 "${sudo[@]}" cp "$root/opt/session.log" "$out/"
