@@ -54,6 +54,8 @@ private slots:
     void faceShowsTheChange_data();
     void faceShowsTheChange();
     void colourComesBackExactly();
+    void captionReadsOnItsFace_data();
+    void captionReadsOnItsFace();
 };
 
 void ButtonFaceTest::faceShowsTheChange_data()
@@ -105,6 +107,49 @@ void ButtonFaceTest::colourComesBackExactly()
         lane.button.setBackColor(LitColor);
         QCOMPARE(lane.face(), lit);
     }
+}
+
+void ButtonFaceTest::captionReadsOnItsFace_data()
+{
+    QTest::addColumn<QColor>("schemeText");
+    QTest::addColumn<ColorValue>("face");
+    QTest::addColumn<QColor>("ink");
+
+    // A dark scheme's light text on the lanes' light grey and red: black there.
+    const QColor light(0xFC, 0xFC, 0xFC);
+    QTest::newRow("dark scheme, grey") << light << IdleColor << QColor(Qt::black);
+    QTest::newRow("dark scheme, red") << light << LitColor << QColor(Qt::black);
+    // Where the scheme's own colour reads (4.5:1 at least), it stays.
+    const QColor dark(0x23, 0x26, 0x29);
+    QTest::newRow("light scheme, grey") << dark << IdleColor << dark;
+    // Breeze's dark grey text on red is 3.8:1: black there too.
+    QTest::newRow("light scheme, red") << dark << LitColor << QColor(Qt::black);
+    QTest::newRow("blue on grey, 4.7:1") << QColor(Qt::blue) << IdleColor << QColor(Qt::blue);
+    // A dark face takes white where the scheme's dark text does not read.
+    QTest::newRow("dark text, dark face") << dark << ColorValue(0x400000) << QColor(Qt::white);
+}
+
+// The letter on a lane's own face is drawn in a colour that reads on it,
+// whatever colour scheme the desktop gives.
+void ButtonFaceTest::captionReadsOnItsFace()
+{
+    QFETCH(QColor, schemeText);
+    QFETCH(ColorValue, face);
+    QFETCH(QColor, ink);
+
+    Lane lane(laneFont(27, QFont::Bold), QStringLiteral("W"), face);
+    QPalette palette = lane.button.palette();
+    palette.setColor(QPalette::ButtonText, schemeText);
+    lane.button.setPalette(palette);
+    const QImage image = lane.face();
+    QCOMPARE(image.pixelColor(10, 10), rgb(face));
+    int inked = 0;
+    for (int y = 20; y < 60; ++y)
+        for (int x = 25; x < 64; ++x)
+            inked += image.pixelColor(x, y) == ink;
+    QVERIFY2(
+        inked > 20,
+        qPrintable(QStringLiteral("%1 pixels of %2 in the letter").arg(inked).arg(ink.name())));
 }
 
 RIFLESSI_TEST_MAIN(ButtonFaceTest)

@@ -17,15 +17,21 @@
 # nothing of the tests'; no apt lists. Its name carries a digest of the play
 # group and of that hook.
 #
+# With --desktop NAME, the tests' system and a desktop's packages besides,
+# listed in tests/desktop/NAME.packages (one a line, # for comments).
+#
 # Needs root, or sudo (mmdebstrap's root mode keeps the owners of the files).
 # RIFLESSI_DEBIAN_MIRROR: the archive (default: the one apt uses here when it
 # is Debian's, else deb.debian.org).
-# Usage: debian-system.sh [--play] SUITE [ARCH]
+# Usage: debian-system.sh [--play | --desktop NAME] SUITE [ARCH]
 set -euo pipefail
-play=false
+play=false desktop=
 if [ "${1:-}" = --play ]; then
     play=true
     shift
+elif [ "${1:-}" = --desktop ]; then
+    desktop=$2
+    shift 2
 fi
 suite=$1 arch=${2:-$(dpkg --print-architecture)}
 here=$(dirname "$(realpath "$0")")
@@ -58,6 +64,12 @@ else
         | tr ',' '\n' | awk '{print $1}' | grep -vx '@' | grep -v '^$' | sort -u)
     packages=("${test_depends[@]}" fonts-dejavu-core fonts-comic-neue ca-certificates)
     name=debian-$suite-$arch
+    if [ -n "$desktop" ]; then
+        list=$here/../desktop/$desktop.packages
+        [ -f "$list" ] || { echo "debian-system: no desktop $desktop ($list)" >&2; exit 1; }
+        mapfile -t -O "${#packages[@]}" packages < <(sed 's/#.*//' "$list" | tr -s ' \t' '\n' | grep -v '^$')
+        name=debian-$desktop-$suite-$arch
+    fi
     key=$(printf '%s\n' "$suite" "$arch" "${packages[@]}" | sha256sum | cut -c1-12)
     # Keeps apt's lists, so that apt resolves the package's dependencies there.
     options+=(--include="$(IFS=,; echo "${packages[*]}")" --skip=cleanup/apt/lists)

@@ -12,11 +12,40 @@
 #include <QStyleOptionButton>
 #include <qdrawutil.h>
 
+#include <cmath>
+
 namespace {
 
 QColor toQColor(ColorValue value)
 {
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+// Relative luminance and contrast ratio, as WCAG defines them for text.
+qreal luminance(const QColor &color)
+{
+    const auto linear
+        = [](qreal c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF())
+        + 0.0722 * linear(color.blueF());
+}
+
+qreal contrast(const QColor &a, const QColor &b)
+{
+    const qreal la = luminance(a), lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// The colour scheme's text colour where it reads on the face (4.5:1), else
+// black or white, whichever reads better: a dark scheme's light text does
+// not on a light or red face.
+QColor readableOn(const QColor &face, const QColor &text)
+{
+    constexpr qreal Readable = 4.5;
+    if (contrast(text, face) >= Readable)
+        return text;
+    return contrast(Qt::black, face) >= contrast(Qt::white, face) ? QColor(Qt::black)
+                                                                  : QColor(Qt::white);
 }
 
 } // namespace
@@ -143,6 +172,8 @@ void CommandButton::drawFace(QPainter &painter, QStyleOptionButton &option, cons
     painter.scale(scale, scale);
     const QRect logical = isDefault() ? rect().adjusted(1, 1, -1, -1) : rect();
     option.rect = logical;
+    option.palette.setColor(QPalette::ButtonText,
+                            readableOn(color, option.palette.color(QPalette::ButtonText)));
     style()->drawControl(QStyle::CE_PushButtonLabel, &option, &painter, this);
 
     if (hasFocus()) {
