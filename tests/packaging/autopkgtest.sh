@@ -43,15 +43,18 @@ for file in subuid subgid; do
 done
 
 echo "autopkgtest: $(basename "$deb") on Debian $suite, in $(basename "$tarball")"
-status=0
 # apt's lists there are refreshed first: kept since the system was made, they
-# may name versions that a later point release took out of the archive.
+# may name versions that a later point release took out of the archive. Only
+# the package lists that the system was made with (no translations, no
+# AppStream metadata, which no test reads): unchanged, they are not fetched.
+refresh='apt-get update -q -o Acquire::Languages=none -o Acquire::IndexTargets::deb::DEP-11::DefaultEnabled=false'
+status=0
 # shellcheck disable=SC2016 # expanded by the inner shell
 "${sudo[@]}" unshare --mount --propagation private env SCRATCH="$scratch" bash -euo pipefail -c '
 for file in subuid subgid; do
     [ ! -f "$SCRATCH/$file" ] || mount --bind "$SCRATCH/$file" "/etc/$file"
 done
-exec "$@"' _ autopkgtest --output-dir "$scratch/out" --setup-commands='apt-get update -q' \
+exec "$@"' _ autopkgtest --output-dir "$scratch/out" --setup-commands="$refresh" \
     "$deb" "$tree/" -- unshare --release "$suite" --tarball "$tarball" || status=$?
 # 0 only: autopkgtest's 2 means a test was skipped, and none of ours may be.
 if [ "$status" -ne 0 ]; then
