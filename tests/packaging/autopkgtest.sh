@@ -30,16 +30,18 @@ tar -C "$source_dir" --exclude=./.git --exclude='./build*' --exclude='./obj-*' \
     --exclude=./dist --exclude=./.cache -cf - . | tar -C "$tree" -xf -
 
 # The unshare runner maps the system's users onto root's subordinate ids
-# (unshare --map-auto). When root has none (a fresh Debian has none), it gets
-# a range past every one given out, in copies of /etc/subuid and /etc/subgid
-# seen by this run alone.
+# (unshare --map-auto), and Debian 12's unshare takes the first range of the
+# file whoever it is given to. So the run sees copies of /etc/subuid and
+# /etc/subgid with root's range first: its own, else (a fresh Debian gives it
+# none) one past every range given out. The machine's files stay as they are.
 for file in subuid subgid; do
-    if ! grep -qs '^root:' "/etc/$file"; then
-        [ -f "/etc/$file" ] || { echo "FAIL: no /etc/$file (from the passwd package)" >&2; exit 1; }
-        { cat "/etc/$file"; awk -F: '$2 + $3 > top { top = $2 + $3 } END {
-              print "root:" (top > 1000000000 ? top : 1000000000) ":65536" }' "/etc/$file"; } \
-            >"$scratch/$file"
-    fi
+    [ -f "/etc/$file" ] || { echo "FAIL: no /etc/$file (from the passwd package)" >&2; exit 1; }
+    awk -F: '$1 == "root" && !own { own = $0; next }
+        { rest[n++] = $0; if ($2 + $3 > top) top = $2 + $3 }
+        END {
+            print own ? own : "root:" (top > 1000000000 ? top : 1000000000) ":65536"
+            for (i = 0; i < n; i++) print rest[i]
+        }' "/etc/$file" >"$scratch/$file"
 done
 
 echo "autopkgtest: $(basename "$deb") on Debian $suite, in $(basename "$tarball")"
@@ -52,7 +54,7 @@ status=0
 # shellcheck disable=SC2016 # expanded by the inner shell
 "${sudo[@]}" unshare --mount --propagation private env SCRATCH="$scratch" bash -euo pipefail -c '
 for file in subuid subgid; do
-    [ ! -f "$SCRATCH/$file" ] || mount --bind "$SCRATCH/$file" "/etc/$file"
+    mount --bind "$SCRATCH/$file" "/etc/$file"
 done
 exec "$@"' _ autopkgtest --output-dir "$scratch/out" --setup-commands="$refresh" \
     "$deb" "$tree/" -- unshare --release "$suite" --tarball "$tarball" || status=$?
