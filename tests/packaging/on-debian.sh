@@ -6,7 +6,7 @@
 # The package on another Debian release than the one it was built on (trixie,
 # Debian 13, with its own Qt), in a minimal system made by debian-system.sh:
 #  1. the package's own tests (debian/tests) with autopkgtest's unshare
-#     runner, which installs the package there with apt;
+#     runner, which installs the package there with apt (autopkgtest.sh);
 #  2. the X11 end-to-end suite of BUILD_DIR (ctest -L e2e), with the game
 #     installed there with apt and run inside that system (its loader, its Qt,
 #     its fonts) on the suite's own Xvfb of this machine.
@@ -20,38 +20,14 @@ here=$(dirname "$(realpath "$0")")
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 
+# 1. The package's own tests, as Debian's CI runs them, in a throwaway
+# system of that release.
+"$here/autopkgtest.sh" "$suite" "$source_dir" "$deb"
+
 tarball=$("$here/debian-system.sh" "$suite")
-# autopkgtest's unshare runner maps the system's users onto the caller's
-# subordinate ids (unshare --map-auto): give the caller a range when it has
-# none (root has none on a fresh Debian).
-user=$(id -un)
-if ! grep -q "^$user:" /etc/subuid 2>/dev/null || ! grep -q "^$user:" /etc/subgid 2>/dev/null; then
-    echo "on-debian: giving $user the subordinate ids 1000000000-1000065535 (/etc/subuid, /etc/subgid)"
-    "${sudo[@]}" usermod --add-subuids 1000000000-1000065535 --add-subgids 1000000000-1000065535 "$user"
-fi
 scratch=$(mktemp -d /var/tmp/riflessi-on-debian.XXXXXX)
 trap '"${sudo[@]}" rm -rf --one-file-system "$scratch"' EXIT
 chmod 755 "$scratch"
-
-step() { echo "on-debian $suite: $*"; }
-
-# 1. The package's own tests, as Debian's CI runs them.
-tree=$scratch/source
-mkdir "$tree"
-tar -C "$source_dir" --exclude=./.git --exclude='./build*' --exclude='./obj-*' \
-    --exclude=./dist --exclude=./.cache -cf - . | tar -C "$tree" -xf -
-step "autopkgtest $(basename "$deb") in $(basename "$tarball")"
-status=0
-"${sudo[@]}" autopkgtest --output-dir "$scratch/autopkgtest" "$deb" "$tree/" \
-    -- unshare --release "$suite" --tarball "$tarball" || status=$?
-# 0 only: autopkgtest's 2 means a test was skipped, and none of ours may be.
-if [ "$status" -ne 0 ]; then
-    kept=$(mktemp -d "${TMPDIR:-/tmp}/riflessi-autopkgtest.XXXXXX")
-    "${sudo[@]}" cp -a "$scratch/autopkgtest/." "$kept/"
-    echo "FAIL: autopkgtest on $suite exited with status $status; its output is kept in $kept" >&2
-    exit 1
-fi
-step "autopkgtest: $(basename "$deb") passed its tests"
 
 # 2. The end-to-end suite against the game installed in that system.
 root=$scratch/root
