@@ -20,17 +20,6 @@ IM_BUS_PID=
 IM_PID=
 trap 'status=$?; im_stop; e2e_cleanup "$status"' EXIT
 
-# Waits up to SECONDS for COMMAND to succeed; returns its failure otherwise.
-within()
-{
-    local deadline
-    deadline=$(($(harness_now_ms) + $(harness_allow "$1") * 1000))
-    shift
-    until "$@"; do
-        [ "$(harness_now_ms)" -lt "$deadline" ] || return 1
-        sleep 0.05
-    done
-}
 settled_off()
 {
     local a rect=("${@:2}")
@@ -118,7 +107,7 @@ row()
         verdict="Qt's $im module is not loaded"
         return 0
     fi
-    if [ "$im" = ibus ] && ! within 10 game_on_ibus; then
+    if [ "$im" = ibus ] && ! harness_within 10 game_on_ibus; then
         verdict="the game is not connected to ibus"
         return 0
     fi
@@ -126,10 +115,10 @@ row()
     label2_start=$(e2e_signature "${BOARD_LABEL2[@]}")
 
     e2e_keys m
-    within 10 settled_off "$label2_start" "${BOARD_LABEL2[@]}" || { verdict="M counted no miss"; return 0; }
+    harness_within 10 settled_off "$label2_start" "${BOARD_LABEL2[@]}" || { verdict="M counted no miss"; return 0; }
     label2_one=$(e2e_signature "${BOARD_LABEL2[@]}")
     e2e_keys $(printf 'm %.0s' $(seq $((BURST - 1))))
-    within 10 settled_off "$label2_one" "${BOARD_LABEL2[@]}" || { verdict="the burst of M counted no miss"; return 0; }
+    harness_within 10 settled_off "$label2_one" "${BOARD_LABEL2[@]}" || { verdict="the burst of M counted no miss"; return 0; }
     label2_now=$(e2e_signature "${BOARD_LABEL2[@]}")
     if [ -z "$label2_burst" ]; then
         label2_burst=$label2_now
@@ -143,7 +132,7 @@ row()
     for try in 1 2 3 4 5; do
         harness_wait_for 10 "lane 1 red" lane1_lit
         e2e_keys w
-        within 2 label1_differs "$label1_start" && break
+        harness_within 2 label1_differs "$label1_start" && break
         harness_log "$im: W came after lane 1 had timed out (try $try)"
     done
     if ! label1_differs "$label1_start"; then

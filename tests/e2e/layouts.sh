@@ -30,17 +30,6 @@ e2e_start_x
 
 keycodes() { "$XTEST_KEYCODES" "$@"; }
 caps_lock_state() { xset q | sed -n 's/.*Caps Lock: *\([a-z]*\).*/\1/p'; }
-# Waits up to SECONDS for COMMAND to succeed; returns its failure otherwise.
-within()
-{
-    local deadline
-    deadline=$(($(harness_now_ms) + $(harness_allow "$1") * 1000))
-    shift
-    until "$@"; do
-        [ "$(harness_now_ms)" -lt "$deadline" ] || return 1
-        sleep 0.05
-    done
-}
 differs() { [ "$(e2e_signature "${BOARD_LABEL1[@]}")" != "$1" ]; }
 label2_settled_off()
 {
@@ -70,7 +59,7 @@ row()
     # the key that types m: one miss, not two.
     [ "$other_m" = - ] || keycodes "$other_m"
     keycodes "$m"
-    if ! within 10 label2_settled_off "$label2_start"; then
+    if ! harness_within 10 label2_settled_off "$label2_start"; then
         verdict="the key that types m (code $m) counted no miss"
         return 0
     fi
@@ -94,7 +83,7 @@ row()
     for try in 1 2 3 4 5; do
         harness_wait_for 10 "lane 1 red" lane1_is "$BOARD_LIT"
         keycodes "$w"
-        within 2 differs "$label1_start" && break
+        harness_within 2 differs "$label1_start" && break
         harness_log "$layout: the key came after lane 1 had timed out (try $try)"
     done
     if ! differs "$label1_start"; then

@@ -19,16 +19,6 @@ LANE_KEYS=(w s x o k m shift+w shift+s shift+x shift+o shift+k shift+m)
 e2e_begin
 e2e_start_x
 
-# Waits up to 5 s for COMMAND to succeed; returns its failure otherwise.
-within_5s()
-{
-    local deadline
-    deadline=$(($(harness_now_ms) + $(harness_allow 5) * 1000))
-    until "$@"; do
-        [ "$(harness_now_ms)" -lt "$deadline" ] || return 1
-        sleep 0.05
-    done
-}
 box_shown() { xdotool search --onlyvisible --name 'RITIRATIII' 2>/dev/null | head -n 1; }
 # (import asks for a click on a window of one's choice when the one named is
 # gone: the box is looked for first.)
@@ -86,9 +76,9 @@ row()
     for key in "${LANE_KEYS[@]}"; do
         e2e_keys "$key"
         xdotool mousemove --sync "${ok[@]}"
-        if within_5s box_looks "$box" "$hover"; then
+        if harness_within 5 box_looks "$box" "$hover"; then
             xdotool mousemove --sync "${off[@]}"
-            within_5s box_looks "$box" "$plain" && continue
+            harness_within 5 box_looks "$box" "$plain" && continue
         fi
         if ! harness_game_running; then
             problem="$key ended the game with status $(cat "$HARNESS_WORK/game.status")"
@@ -105,7 +95,7 @@ row()
         else
             e2e_keys "$answer"
         fi
-        if ! within_5s harness_game_ended; then
+        if ! harness_within 5 harness_game_ended; then
             problem="$answer left the game running"
         else
             harness_wait_game_exit 1

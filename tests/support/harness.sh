@@ -61,18 +61,27 @@ harness_now_ms()
     echo $((t / 1000))
 }
 
+# Polls a command every 50 ms until it succeeds, for up to SECONDS (times
+# the allowance); returns its failure otherwise.
+# Usage: harness_within SECONDS COMMAND...
+harness_within()
+{
+    local deadline
+    deadline=$(($(harness_now_ms) + $(harness_allow "$1") * 1000))
+    shift
+    until "$@"; do
+        [ "$(harness_now_ms)" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+
 # Polls a command every 50 ms until it succeeds; fails the test after
 # timeout_s seconds with the given description.
 harness_wait_for()
 {
-    local timeout_s what=$2
-    timeout_s=$(harness_allow "$1")
+    local seconds=$1 what=$2
     shift 2
-    local deadline=$(($(harness_now_ms) + timeout_s * 1000))
-    until "$@"; do
-        [ "$(harness_now_ms)" -lt "$deadline" ] || harness_fail "timed out after ${timeout_s} s waiting for: $what"
-        sleep 0.05
-    done
+    harness_within "$seconds" "$@" || harness_fail "timed out after $(harness_allow "$seconds") s waiting for: $what"
 }
 
 # Runs the game's command line in the background and waits for its process id.
