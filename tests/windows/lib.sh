@@ -129,7 +129,37 @@ wine_user()
 {
     [ -n "${RIFLESSI_AS_USER:-}" ] || harness_fail "RIFLESSI_AS_USER is not set"
     local program
-    program=$(winepath -w "$1" 2>/dev/null | tr -d '\r')
+    program=$(win_windows_path "$1")
     shift
     wine "$RIFLESSI_AS_USER" "$program" "$@"
+}
+
+# The prefix's paths, mapped here as Wine maps them through the prefix's
+# drive links (dosdevices), without starting a Wine program (winepath) for
+# each: a lookup then cannot fail or wait with the prefix.
+# win_windows_path PATH: a Unix path as Wine names it (C: for the prefix's
+# drive_c, Z: for the rest); a Windows path as it is.
+win_windows_path()
+{
+    local path=$1 drive_c
+    case $path in
+        [A-Za-z]:\\*) printf '%s\n' "$path"; return ;;
+    esac
+    path=$(realpath -m "$path")
+    drive_c=$(realpath -m "$WINEPREFIX/drive_c")
+    case $path in
+        "$drive_c") path='C:\' ;;
+        "$drive_c"/*) path="C:${path#"$drive_c"}" ;;
+        *) path="Z:$path" ;;
+    esac
+    printf '%s\n' "${path//\//\\}"
+}
+# win_unix_path PATH: the Unix path of a Windows path.
+win_unix_path()
+{
+    local path=$1 drive root
+    drive=$(printf '%s' "${path:0:1}" | tr '[:upper:]' '[:lower:]')
+    path=${path:2}
+    root=$(realpath -m "$WINEPREFIX/dosdevices/$drive:")
+    printf '%s\n' "${root%/}${path//\\//}"
 }

@@ -42,8 +42,9 @@ key_value()
     return 1
 }
 
-# Prints the Unix path of a Windows path in the prefix.
-unix_path() { winepath --unix "$1" 2>/dev/null | tr -d '\r'; }
+# Prints the Unix path of a Windows path in the prefix (a drive letter and
+# backslashes), as the prefix's drive links map it (win_unix_path).
+unix_path() { win_unix_path "$1"; }
 # Prints a variable of the prefix's Windows environment.
 windows_env() { wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
 
