@@ -17,6 +17,8 @@
 #   kde-x11       kwin_wayland --virtual, Breeze; the game through its Xwayland
 #   kde-dark-x11  the same under the Breeze Dark colour scheme
 #   weston-x11    weston's headless backend; the game through its Xwayland
+#   gnome-wayland mutter headless; the game as its native Wayland client
+#                 (gnome-wayland.sh)
 # Keys are XTEST events (xdotool), pixels come from ImageMagick's import:
 # of the root window on Xvfb (what xfwm4's compositor presents), of the
 # game's own windows under Xwayland (whose root window holds nothing).
@@ -178,6 +180,10 @@ weston-wayland)
     harness_stop_game
     record session.end PASS "every check this compositor allows ran"
     exit 0
+    ;;
+gnome-wayland)
+    # shellcheck source=gnome-wayland.sh
+    source "$here/gnome-wayland.sh"
     ;;
 weston-x11)
     as weston --backend=headless --xwayland --width=1024 --height=768 --socket=wayland-desktop --debug \
