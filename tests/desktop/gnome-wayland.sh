@@ -2,7 +2,7 @@
 #
 # SPDX-License-Identifier: MIT
 
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2154 # out, run, user, here, variant: session.sh's
 
 # The gnome-wayland variant of session.sh, sourced there: mutter headless,
 # the game as a native Wayland client of it with the GTK platform theme.

@@ -182,7 +182,7 @@ weston-wayland)
     exit 0
     ;;
 gnome-wayland)
-    # shellcheck source=gnome-wayland.sh
+    # shellcheck source=SCRIPTDIR/gnome-wayland.sh
     source "$here/gnome-wayland.sh"
     ;;
 weston-x11)
