@@ -114,8 +114,9 @@ class Remote:
         loop.run()
         if self.node is None:
             raise SystemExit("mutter-remote: no PipeWire stream from mutter's ScreenCast")
-        # Mutter drops the first event of each new virtual device: one of each
-        # that no window sees (Shift, the pointer at the monitor's corner).
+        # The session's first key event is lost (seen: 10 keys counted 9), and
+        # a click without a motion before it missed: one of each first, while
+        # no window is there to get them.
         self.keycode(42, True)
         self.keycode(42, False)
         self.move(0, 0)
