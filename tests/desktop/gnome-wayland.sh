@@ -99,10 +99,10 @@ settled()
     [ "$a" = "$b" ]
 }
 # client BEFORE AFTER: X Y W H of the client area of the window that AFTER
-# adds to BEFORE: the largest patch of pixels that changed by more than 1 % (the
-# desktop's background changes a little from frame to frame), its gaps of a
-# pixel or two closed (a box over its parent window is alike in places to
-# what it covers). The client area
+# adds to BEFORE (the whole window's in OUT/window.txt): the largest patch of
+# pixels that changed by more than 1 % (the desktop's background changes a
+# little from frame to frame), its gaps of a pixel or two closed (a box over
+# its parent window is alike in places to what it covers). The client area
 # is the bare frame, one colour, that lies along the window's bottom and left
 # edges inside the border and below the title bar that Qt draws: the run of
 # that colour along a row three pixels above the window's bottom, and the
@@ -124,7 +124,30 @@ client()
     read -r left right < <(run "$out/row.txt" $((w / 2)))
     convert "$2" -crop "1x$h+$((x + left + 2))+$y" +repage -depth 8 txt:- >"$out/column.txt"
     read -r top bottom < <(run "$out/column.txt" $((h - 3)))
+    echo "$x $y $w $h" >"$out/window.txt"
     echo "$((x + left)) $((y + top)) $((right - left + 1)) $((bottom - top + 1))"
+}
+# close_button CLIENT: the monitor point X Y of the close button in the title
+# bar (that Qt draws) of the window last found by client, whose client area
+# is CLIENT (X Y W H): the rightmost ink in the right quarter of the bar,
+# inside its rounded corners. Fails where there is none.
+close_button()
+{
+    local c w bar trim
+    read -r -a c <<<"$1"
+    read -r -a w <"$out/window.txt"
+    bar=$((c[1] - w[1] - 12))
+    [ "$bar" -gt 8 ] || return 1
+    remote shot "$out/title.png" $((w[0] + w[2] * 3 / 4)) $((w[1] + 8)) $((w[2] / 4 - 8)) "$bar" || return 1
+    # The rightmost patch of what differs from the bar's colour (its top left).
+    trim=$(convert "$out/title.png" \( +clone -fill "$(convert "$out/title.png" -format '%[pixel:p{0,0}]' info:)" \
+        -colorize 100 \) -compose difference -composite -colorspace gray -threshold 6% \
+        -define connected-components:verbose=true -connected-components 8 null: 2>/dev/null \
+        | awk '$NF ~ /^(gray\(255\)|gray\(100%\))$/ && $4 >= 30 {split($2, g, /[x+]/); print g[3], $2}' \
+        | sort -n -r | head -n 1 | cut -d' ' -f2)
+    [[ $trim =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
+    [ "${BASH_REMATCH[1]}" -gt 8 ] && [ "${BASH_REMATCH[1]}" -lt 60 ] || return 1
+    echo "$((w[0] + w[2] * 3 / 4 + BASH_REMATCH[3] + BASH_REMATCH[1] / 2)) $((w[1] + 8 + BASH_REMATCH[4] + BASH_REMATCH[2] / 2))"
 }
 start_game()
 {
@@ -236,13 +259,25 @@ else
 fi
 harness_stop_game
 
-for answer in Return space Escape click; do
+# OK by a key, by a click; or the close button of the box's title bar.
+for answer in Return space Escape click close; do
+    check=verdict.ok-$answer
+    [ "$answer" = close ] && check=verdict.close-button
     if ! open_verdict || [ -z "$BOX" ]; then
-        record "verdict.ok-$answer" FAIL "the verdict box did not open, or was not found"
+        record "$check" FAIL "the verdict box did not open, or was not found"
         harness_stop_game
         continue
     fi
-    if [ "$answer" = click ]; then
+    if [ "$answer" = close ]; then
+        if read -r bx by < <(close_button "$BOX"); then
+            cp "$out/title.png" "$out/box-title.png"
+            click_at "$bx" "$by"
+        else
+            record "$check" FAIL "no close button in the box's title bar (title.png)"
+            harness_stop_game
+            continue
+        fi
+    elif [ "$answer" = click ]; then
         # The OK button: what differs from the box's background in its lower
         # right quarter, as in session.sh.
         read -r -a b <<<"$BOX"
@@ -253,7 +288,7 @@ for answer in Return space Escape click; do
             click_at $((b[0] + b[2] / 2 + BASH_REMATCH[3] + BASH_REMATCH[1] / 2)) \
                 $((b[1] + b[3] - b[3] / 3 + BASH_REMATCH[4] + BASH_REMATCH[2] / 2))
         else
-            record "verdict.ok-$answer" FAIL "no OK button found in the box"
+            record "$check" FAIL "no OK button found in the box"
             harness_stop_game
             continue
         fi
@@ -262,12 +297,32 @@ for answer in Return space Escape click; do
     fi
     if wait_until 20 harness_game_ended; then
         status=$(cat "$out/game.status")
-        [ "$status" = 0 ] && record "verdict.ok-$answer" PASS "status 0" || record "verdict.ok-$answer" FAIL "status $status"
+        [ "$status" = 0 ] && record "$check" PASS "status 0" || record "$check" FAIL "status $status"
     else
-        record "verdict.ok-$answer" FAIL "the game did not end"
+        remote shot "$out/$check.png"
+        record "$check" FAIL "the game did not end; the box $(box_open && echo open || echo closed) ($check.png)"
     fi
     harness_stop_game
 done
+
+# Closing the window by the close button of its title bar.
+if start_game; then
+    if read -r bx by < <(close_button "$GEOMETRY"); then
+        click_at "$bx" "$by"
+        if wait_until 20 harness_game_ended; then
+            status=$(cat "$out/game.status")
+            [ "$status" = 0 ] && record close.button PASS "status 0 after a click on the title bar's close button" \
+                || record close.button FAIL "status $status"
+        else
+            record close.button FAIL "the game did not end on a click on the title bar's close button (title.png)"
+        fi
+    else
+        record close.button FAIL "no close button at the right of the title bar (title.png)"
+    fi
+    harness_stop_game
+else
+    record close.button FAIL "no window"
+fi
 
 # Closing the window as mutter does on its key binding (Alt+F4): it asks
 # the client with xdg_toplevel.close.
