@@ -17,6 +17,8 @@
 #   kde-x11       kwin_wayland --virtual, Breeze; the game through its Xwayland
 #   kde-dark-x11  the same under the Breeze Dark colour scheme
 #   weston-x11    weston's headless backend; the game through its Xwayland
+#   kde-wayland, kde-dark-wayland  KWin, Breeze, Breeze Dark; the game a native
+#                 Wayland client (kde-wayland.sh)
 # Keys are XTEST events (xdotool), pixels come from ImageMagick's import:
 # of the root window on Xvfb (what xfwm4's compositor presents), of the
 # game's own windows under Xwayland (whose root window holds nothing).
@@ -129,6 +131,11 @@ kde-x11 | kde-dark-x11)
     grab_mode=window
     style=breeze
     game_env+=(XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=6 QT_QPA_PLATFORMTHEME=kde)
+    ;;
+kde-wayland | kde-dark-wayland)
+    # shellcheck source=kde-wayland.sh
+    source "$here/kde-wayland.sh"
+    exit 0
     ;;
 weston-wayland)
     # The game as a native Wayland client of weston's kiosk shell, which
