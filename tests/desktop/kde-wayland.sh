@@ -8,7 +8,7 @@
 # session.sh, whose as, record, wait_until and the harness it uses.
 #
 # KWin composes headless with QPainter wherever it has no DRM render node
-# (no GPU, as on our machines and CI's): its ScreenShot2 D-Bus service and
+# (no GPU, as on the machines here): its ScreenShot2 D-Bus service and
 # its screencasts are then not there, both being OpenGL's. So KWin runs
 # here on its X11 backend, its one output a window of an Xvfb, and the
 # pixels are that window's: what KWin composed, its Breeze title bars
