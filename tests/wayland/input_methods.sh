@@ -20,7 +20,7 @@ done
 KB_TAB=15
 wl_begin
 wl_start_sway
-trap 'status=$?; kb_close; im_stop; (exit "$status"); wl_cleanup' EXIT
+trap 'status=$?; kb_close; im_stop; wl_cleanup "$status"' EXIT
 kb_open us
 
 # shellcheck disable=SC2034 # read by the shared rows
