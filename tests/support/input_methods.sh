@@ -10,11 +10,14 @@
 # XMODIFIERS), every key reaches the game at once: a burst of M before "Via"
 # counts exactly as many misses as in the first row, none of them held back,
 # and W on the red lane 1 scores a hit. A row fails if the method is not in
-# use: Qt's module for it not loaded in the game, or the game not one of the
-# method's clients.
+# use: Qt's module for it not loaded in the game, or the game not the
+# method's client (connected to ibus's own bus; holding fcitx5's focused
+# input context).
 #
 # The rows: none, ibus, fcitx5, and on Wayland fcitx5-wayland: fcitx5 as the
-# compositor's input method (input-method-v2), with no Qt module set.
+# compositor's input method (input-method-v2), with no Qt module set. (In a
+# Wayland session the fcitx5 row's fcitx5 is the compositor's too, as a
+# desktop starts it.)
 #
 # The suite's script says how its session runs and how keys go in:
 #   IM_AS                     the command prefix that runs a program as the
