@@ -27,7 +27,8 @@ mkdir -m 755 "$root"
 "${sudo[@]}" tar -C "$root" -xf "$tarball"
 "${sudo[@]}" cp "$deb" "$root/opt/"
 "${sudo[@]}" mkdir -p "$root/opt/riflessi-desktop"
-"${sudo[@]}" cp "$here/session.sh" "$here/gnome-wayland.sh" "$here/mutter-remote.py" "$here/../support/harness.sh" "$here/../e2e/wm-close.c" "$root/opt/riflessi-desktop/"
+"${sudo[@]}" cp "$here/session.sh" "$here/gnome-wayland.sh" "$here/mutter-remote.py" "$here/kde-wayland.sh" \
+    "$here/kwin-input.c" "$here/kwin.py" "$here/../support/harness.sh" "$here/../e2e/wm-close.c" "$root/opt/riflessi-desktop/"
 
 # shellcheck disable=SC2016 # expanded by the inner shell
 "${sudo[@]}" unshare --mount --propagation private env ROOT="$root" DEB="/opt/$(basename "$deb")" \

@@ -19,6 +19,8 @@
 #   weston-x11    weston's headless backend; the game through its Xwayland
 #   gnome-wayland mutter headless; the game as its native Wayland client
 #                 (gnome-wayland.sh)
+#   kde-wayland, kde-dark-wayland  KWin, Breeze, Breeze Dark; the game a native
+#                 Wayland client (kde-wayland.sh)
 # Keys are XTEST events (xdotool), pixels come from ImageMagick's import:
 # of the root window on Xvfb (what xfwm4's compositor presents), of the
 # game's own windows under Xwayland (whose root window holds nothing).
@@ -131,6 +133,11 @@ kde-x11 | kde-dark-x11)
     grab_mode=window
     style=breeze
     game_env+=(XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=6 QT_QPA_PLATFORMTHEME=kde)
+    ;;
+kde-wayland | kde-dark-wayland)
+    # shellcheck source=kde-wayland.sh
+    source "$here/kde-wayland.sh"
+    exit 0
     ;;
 weston-wayland)
     # The game as a native Wayland client of weston's kiosk shell, which

@@ -84,9 +84,11 @@ wl_as() { "${WL_AS[@]}" "${WL_ENV[@]}" "$@"; }
 
 wl_msg() { wl_as swaymsg "$@"; }
 
+# wl_cleanup [STATUS]: as an EXIT trap, the script's status is $?; a caller
+# that did its own cleaning first passes it on.
 wl_cleanup()
 {
-    local status=$?
+    local status=${1:-$?}
     [ "$status" -ne 0 ] && HARNESS_FAILED=1
     if [ "$HARNESS_FAILED" -ne 0 ] && [ -n "$WL_SWAY_PID" ]; then
         wl_as grim -t png - >"$HARNESS_WORK/failure.png" 2>/dev/null || true
