@@ -172,9 +172,8 @@ class Remote:
                 self.keycode(held[-1], True)
             else:
                 self.keycode(int(code), True)
-                time.sleep(0.01)
                 self.keycode(int(code), False)
-            time.sleep(0.02)
+            time.sleep(0.005)
         for code in reversed(held):
             self.keycode(code, False)
         return "ok"
