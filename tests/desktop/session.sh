@@ -327,7 +327,11 @@ start_game()
 }
 activate()
 {
-    x xdotool windowactivate --sync "$WIN" >/dev/null 2>&1 || x xdotool windowfocus --sync "$WIN"
+    x xdotool windowactivate --sync "$WIN" >/dev/null 2>&1 && return
+    # Where no window manager activates it (weston's headless one has no seat),
+    # the input focus is set on it, again until it holds.
+    focused() { [ "$(x xdotool getwindowfocus 2>/dev/null)" = "$WIN" ] || { x xdotool windowfocus "$WIN"; false; }; }
+    wait_until 5 focused || echo "activate: the focus is on $(x xdotool getwindowfocus 2>&1), not $WIN" >&2
 }
 
 # The board as it opens.
