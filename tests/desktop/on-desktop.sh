@@ -28,7 +28,7 @@ mkdir -m 755 "$root"
 "${sudo[@]}" cp "$deb" "$root/opt/"
 "${sudo[@]}" mkdir -p "$root/opt/riflessi-desktop"
 "${sudo[@]}" cp "$here/session.sh" "$here/../support/harness.sh" "$here/../e2e/wm-close.c" "$here/cm-owner.c" \
-    "$root/opt/riflessi-desktop/"
+    "$here/weston-keys.sh" "$root/opt/riflessi-desktop/"
 
 # shellcheck disable=SC2016 # expanded by the inner shell
 "${sudo[@]}" unshare --mount --propagation private env ROOT="$root" DEB="/opt/$(basename "$deb")" \

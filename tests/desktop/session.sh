@@ -19,6 +19,8 @@
 #   kde-dark-x11  the same under the Breeze Dark colour scheme
 #   weston-x11    weston's headless backend; the game through its Xwayland
 #   weston-wayland  the same backend; the game as a native Wayland client
+#   weston-wayland-keys  weston's x11 backend on Xvfb, with a seat; the game a
+#                 native Wayland client played with keys (weston-keys.sh)
 # Keys are XTEST events (xdotool), pixels come from ImageMagick's import:
 # of the root window on Xvfb (what xfwm4's compositor presents), of the
 # game's own windows under Xwayland (whose root window holds nothing).
@@ -226,6 +228,11 @@ weston-wayland)
     fi
     harness_stop_game
     record session.end PASS "every check this compositor allows ran"
+    exit 0
+    ;;
+weston-wayland-keys)
+    # shellcheck source=weston-keys.sh
+    source "$here/weston-keys.sh"
     exit 0
     ;;
 weston-x11)
