@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154 # the variables of session.sh, which sources it
 # SPDX-FileCopyrightText: 2026 Riflessi
 #
 # SPDX-License-Identifier: MIT
