@@ -1,7 +1,7 @@
-# shellcheck shell=bash disable=SC2154 # the variables of session.sh, which sources it
 # SPDX-FileCopyrightText: 2026 Riflessi
 #
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash disable=SC2154 # the variables of session.sh, which sources it
 
 # Sourced by session.sh for the variant weston-wayland-keys: the game as a
 # native Wayland client of weston's kiosk shell, weston on its X11 backend
