@@ -388,27 +388,35 @@ if start_game; then
 
     # A miss before "Via", where no lane moves: M on light grey Command6.
     label1=$(signature "${BOARD_LABEL1[@]}") label2=$(signature "${BOARD_LABEL2[@]}")
+    # (Without a window manager's activation, the focus set on the window
+    # before may have gone back to the pointer's window by now.)
+    activate
     keys m
     label2_moved() { [ "$(signature "${BOARD_LABEL2[@]}")" != "$label2" ]; }
     if wait_until 5 label2_moved && [ "$(signature "${BOARD_LABEL1[@]}")" = "$label1" ]; then
         record keys.miss PASS "m on light grey Command6 counted on Label2"
     else
-        record keys.miss FAIL "m on light grey Command6: Label2 $(label2_moved && echo changed || echo unchanged), Label1 $([ "$(signature "${BOARD_LABEL1[@]}")" = "$label1" ] && echo unchanged || echo changed)"
+        record keys.miss FAIL "m on light grey Command6: Label2 $(label2_moved && echo changed || echo unchanged), Label1 $([ "$(signature "${BOARD_LABEL1[@]}")" = "$label1" ] && echo unchanged || echo changed); the input focus on $(x xdotool getwindowfocus 2>&1), the game's window $WIN"
     fi
     # A hit after "Via": W while Command1 is red. (Lanes that time out meanwhile
     # count on Label2: only Label1 tells the hit.)
     label1=$(signature "${BOARD_LABEL1[@]}")
     press_via
     lane1_lit() { [ "$(faces 1)" = "$BOARD_LIT" ]; }
-    if wait_until 30 lane1_lit; then
+    label1_moved() { [ "$(signature "${BOARD_LABEL1[@]}")" != "$label1" ]; }
+    # A lane stays red for as little as 40 ms, which a key seen red may miss:
+    # up to five times red.
+    tries=0 hit=0
+    while [ "$hit" = 0 ] && [ "$tries" -lt 5 ] && wait_until 30 lane1_lit; do
         keys w
-        cp "$out/pixels.png" "$out/lit.png"
-        label1_moved() { [ "$(signature "${BOARD_LABEL1[@]}")" != "$label1" ]; }
-        if wait_until 5 label1_moved; then
-            record keys.hit PASS "w on red Command1 counted on Label1"
-        else
-            record keys.hit FAIL "w on red Command1 left Label1 as it was"
-        fi
+        tries=$((tries + 1))
+        [ "$tries" = 1 ] && cp "$out/pixels.png" "$out/lit.png"
+        wait_until 5 label1_moved && hit=1
+    done
+    if [ "$hit" = 1 ]; then
+        record keys.hit PASS "w on red Command1 counted on Label1 (on red $tries)"
+    elif [ "$tries" -gt 0 ]; then
+        record keys.hit FAIL "w on red Command1 left Label1 as it was, $tries times"
     else
         record keys.hit FAIL "Command1 never exactly $BOARD_LIT after Via"
     fi

@@ -121,16 +121,19 @@ if start_game; then
     click_at "${BOARD_VIA[@]}"
     park_pointer
     lane1_lit() { [ "$(faces 1)" = "$BOARD_LIT" ]; }
-    if wait_until 30 lane1_lit; then
+    label1_moved() { [ "$(signature "${BOARD_LABEL1[@]}")" != "$label1" ]; }
+    # (Up to five times red, as in session.sh.)
+    tries=0 hit=0
+    while [ "$hit" = 0 ] && [ "$tries" -lt 5 ] && wait_until 30 lane1_lit; do
         keys w
-        cp "$out/pixels.png" "$out/lit.png.full"
-        convert "$out/lit.png.full" -crop 469x384+0+0 +repage "$out/lit.png" && rm -f "$out/lit.png.full"
-        label1_moved() { [ "$(signature "${BOARD_LABEL1[@]}")" != "$label1" ]; }
-        if wait_until 5 label1_moved; then
-            record keys.hit PASS "w on red Command1 counted on Label1"
-        else
-            record keys.hit FAIL "w on red Command1 left Label1 as it was"
-        fi
+        tries=$((tries + 1))
+        [ "$tries" = 1 ] && convert "$out/pixels.png" -crop 469x384+0+0 +repage "$out/lit.png"
+        wait_until 5 label1_moved && hit=1
+    done
+    if [ "$hit" = 1 ]; then
+        record keys.hit PASS "w on red Command1 counted on Label1 (on red $tries)"
+    elif [ "$tries" -gt 0 ]; then
+        record keys.hit FAIL "w on red Command1 left Label1 as it was, $tries times"
     else
         record keys.hit FAIL "Command1 never exactly $BOARD_LIT after Via"
     fi
