@@ -28,7 +28,8 @@ mkdir -m 755 "$root"
 "${sudo[@]}" cp "$deb" "$root/opt/"
 "${sudo[@]}" mkdir -p "$root/opt/riflessi-desktop"
 "${sudo[@]}" cp "$here/session.sh" "$here/gnome-wayland.sh" "$here/mutter-remote.py" "$here/kde-wayland.sh" \
-    "$here/kwin-input.c" "$here/kwin.py" "$here/../support/harness.sh" "$here/../e2e/wm-close.c" "$root/opt/riflessi-desktop/"
+    "$here/kwin-input.c" "$here/kwin.py" "$here/cm-owner.c" "$here/weston-keys.sh" "$here/../support/harness.sh" \
+    "$here/../e2e/wm-close.c" "$root/opt/riflessi-desktop/"
 
 # shellcheck disable=SC2016 # expanded by the inner shell
 "${sudo[@]}" unshare --mount --propagation private env ROOT="$root" DEB="/opt/$(basename "$deb")" \
@@ -41,8 +42,11 @@ mount -t tmpfs tmpfs "$ROOT/run"
 cp /etc/resolv.conf "$ROOT/etc/resolv.conf"
 chroot "$ROOT" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$DEB" >"$ROOT/opt/apt.log" 2>&1 \
     || { tail -n 20 "$ROOT/opt/apt.log" >&2; exit 1; }
-chroot "$ROOT" gcc -O2 -o /opt/riflessi-desktop/wm-close /opt/riflessi-desktop/wm-close.c -lX11
-chroot "$ROOT" dpkg-query -W -f="\${Version}\n" libqt6core6t64 >"$ROOT/opt/qt-version"
+for tool in wm-close cm-owner; do
+    chroot "$ROOT" gcc -O2 -o "/opt/riflessi-desktop/$tool" "/opt/riflessi-desktop/$tool.c" -lX11
+done
+# (Debian 13 names it libqt6core6t64, Debian 12 libqt6core6.)
+chroot "$ROOT" dpkg-query -W -f="\${db:Status-Abbrev} \${Version}\n" "libqt6core6*" | awk "/^ii/ {print \$2}" >"$ROOT/opt/qt-version"
 # A network of its own: the abstract sockets of its X servers are its own;
 # and processes of its own: whatever the session started ends with it.
 unshare --net --pid --fork --kill-child chroot "$ROOT" bash /opt/riflessi-desktop/session.sh "$VARIANT" /opt/out >"$ROOT/opt/session.log" 2>&1 || true
@@ -73,7 +77,7 @@ board()
 {
     local problems status=0
     problems=$("$board_scan" board "$@") || status=$?
-    if [[ $variant == kde* ]]; then
+    if [ "$(cat "$out/style" 2>/dev/null)" = breeze ]; then
         problems=$(grep -vE '^FAIL (Frame1 title: no caption|Command7: [LRTB] border found along [0-9]+ %|Check[1-6]: [LRTB] border found along [0-9]+ %)' <<<"$problems" || true)
         [ -n "$problems" ] || status=0
     fi

@@ -12,15 +12,19 @@
 # that the matrix shows every one.
 #
 # VARIANT names a desktop and the way the game meets it:
-#   xfce          xfwm4, its compositor on, on Xvfb; the game on X11
+#   xfce          xfwm4, its compositor on (its selection held), on Xvfb; the game on X11
 #   gnome-x11     mutter headless; the game through its Xwayland
 #   kde-x11       kwin_wayland --virtual, Breeze; the game through its Xwayland
+#                 (Plasma 5: Qt's own KDE theme and Fusion, which Qt 6 meets there)
 #   kde-dark-x11  the same under the Breeze Dark colour scheme
 #   weston-x11    weston's headless backend; the game through its Xwayland
 #   gnome-wayland mutter headless; the game as its native Wayland client
 #                 (gnome-wayland.sh)
 #   kde-wayland, kde-dark-wayland  KWin, Breeze, Breeze Dark; the game a native
 #                 Wayland client (kde-wayland.sh)
+#   weston-wayland  the same backend; the game as a native Wayland client
+#   weston-wayland-keys  weston's x11 backend on Xvfb, with a seat; the game a
+#                 native Wayland client played with keys (weston-keys.sh)
 # Keys are XTEST events (xdotool), pixels come from ImageMagick's import:
 # of the root window on Xvfb (what xfwm4's compositor presents), of the
 # game's own windows under Xwayland (whose root window holds nothing).
@@ -63,7 +67,7 @@ trap "exit 130" INT TERM HUP
 session_env=(PATH=/usr/local/bin:/usr/bin:/bin:/usr/games HOME="$home" USER="$user"
     XDG_RUNTIME_DIR="$run" LC_ALL=C.UTF-8 DBUS_SESSION_BUS_ADDRESS="unix:path=$run/bus")
 as() { setpriv --reuid="$user" --regid="$user" --init-groups env -i "${session_env[@]}" "$@"; }
-record() { printf '%s\t%s\t%s\n' "$1" "$2" "$3" >>"$out/results"; echo "session $variant: $1 $2 $3" >&2; }
+record() { printf '%s\t%s\t%s\n' "$1" "$2" "${3//$'\n'/; }" >>"$out/results"; echo "session $variant: $1 $2 $3" >&2; }
 # wait_until SECONDS COMMAND...: polls every 50 ms; status 1 on timeout.
 wait_until()
 {
@@ -90,6 +94,11 @@ grab_mode=root
 pointer=1
 # The widget style the desktop gives, where its rules differ (see below).
 style=
+# weston's headless backend, its pixman renderer and its kiosk shell, as weston 13 and
+# weston 10 name them.
+weston_headless=(--backend=headless --renderer=pixman) weston_kiosk=--shell=kiosk
+weston --help 2>&1 | grep -q -- headless-backend.so \
+    && weston_headless=(--backend=headless-backend.so --use-pixman) weston_kiosk=--shell=kiosk-shell.so
 case $variant in
 xfce)
     fifo=$out/displayfd
@@ -102,6 +111,13 @@ xfce)
     pids+=($!)
     wm_ready() { as env DISPLAY="$DISPLAY" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
     wait_until 30 wm_ready || { record session FAIL "xfwm4 did not start: $(tail -n 3 "$out/wm.log")"; exit 1; }
+    # Its compositor runs: xfwm4 holds the compositing manager's selection.
+    cm_owned() { as env DISPLAY="$DISPLAY" /opt/riflessi-desktop/cm-owner >"$out/cm-owner.txt" 2>&1; }
+    if wait_until 10 cm_owned; then
+        record compositor PASS "$(cat "$out/cm-owner.txt")"
+    else
+        record compositor FAIL "$(cat "$out/cm-owner.txt")"
+    fi
     game_env+=(XDG_CURRENT_DESKTOP=XFCE)
     ;;
 gnome-x11)
@@ -131,8 +147,22 @@ kde-x11 | kde-dark-x11)
     find_x() { local s; for s in /tmp/.X11-unix/X*; do [ -S "$s" ] && DISPLAY=:${s##*/X} && x_ready && return 0; done; return 1; }
     wait_until 30 find_x || true
     grab_mode=window
-    style=breeze
-    game_env+=(XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=6 QT_QPA_PLATFORMTHEME=kde)
+    # The window's face, as the scheme's window colour says.
+    scheme_window=$(awk -F= '/^\[/ {group = $0} group == "[Colors:Window]" && $1 == "BackgroundNormal" {print $2}' \
+        "/usr/share/color-schemes/$scheme.colors" | awk -F, '{printf "%02X%02X%02X", $1, $2, $3}')
+    plasma=$(dpkg-query -W -f='${Version}' kwin-wayland | sed 's/^[0-9]*://; s/\..*//')
+    if compgen -G "/usr/lib/*/qt6/plugins/styles/*breeze*" >/dev/null; then
+        style=breeze
+        game_env+=(XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION="$plasma" QT_QPA_PLATFORMTHEME=kde)
+    else
+        # Plasma 5 (Debian 12) has a platform theme and a Breeze style for Qt 5 alone: a Qt 6
+        # program there meets Qt's own KDE theme, which reads kdeglobals' colours, and the
+        # first of that theme's styles (Breeze, Oxygen, Fusion) that Qt 6 has here: Fusion.
+        plugins=$(compgen -G "/usr/lib/*/qt6/plugins/platformthemes/*.so"; compgen -G "/usr/lib/*/qt6/plugins/styles/*.so")
+        theme_note="Qt's own KDE theme, Fusion (Qt 6's platform theme and style plugins here: ${plugins:-none})"
+        game_env+=(XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION="$plasma")
+    fi
+    echo "$style" >"$out/style"
     ;;
 kde-wayland | kde-dark-wayland)
     # shellcheck source=kde-wayland.sh
@@ -145,7 +175,15 @@ weston-wayland)
     # weston's screenshooter (its --debug protocols, the pixman renderer: the
     # headless backend's own draws nothing). No input reaches a headless
     # weston: no key checks.
-    as weston --backend=headless --renderer=pixman --shell=kiosk --width=1024 --height=768 --socket=wayland-desktop \
+    shell=("$weston_kiosk") placed=
+    if [ "$weston_kiosk" = --shell=kiosk-shell.so ]; then
+        # weston 10's kiosk shell shows no window where there is no seat: its
+        # desktop shell instead, no panel, the window found on the background.
+        printf '[shell]\npanel-position=none\nbackground-color=0xff303030\n' >"$home/weston.ini"
+        shell=(--shell=desktop-shell.so --config="$home/weston.ini")
+        placed=1
+    fi
+    as weston "${weston_headless[@]}" "${shell[@]}" --width=1024 --height=768 --socket=wayland-desktop \
         --debug --log="$out/wm.log" >/dev/null 2>&1 &
     pids+=($!)
     wait_until 30 test -S "$run/wayland-desktop" || { record session FAIL "weston did not start: $(tail -n 3 "$out/wm.log")"; exit 1; }
@@ -164,15 +202,30 @@ weston-wayland)
         local a b
         shot && a=$(convert "$out/output.png" -format '%[hex:p{2,2}] %#' info:) || return 1
         [[ $a == 000000* ]] && return 1
+        if [ -n "$placed" ]; then
+            box=$(convert "$out/output.png" -format '%@' info:)
+            [[ $box =~ ^([0-9]+)x && ${BASH_REMATCH[1]} -ge 100 && $box != 1024x768+0+0 ]] || return 1
+        fi
         shot && b=$(convert "$out/output.png" -format '%[hex:p{2,2}] %#' info:) || return 1
         [ "$a" = "$b" ]
     }
     harness_launch_game setpriv --reuid="$user" --regid="$user" --init-groups \
-        env -i "${session_env[@]}" QT_QPA_PLATFORM=wayland /usr/games/riflessi
-    if wait_until 30 settled; then
+        env -i "${session_env[@]}" QT_QPA_PLATFORM=wayland ${placed:+QT_WAYLAND_DISABLE_WINDOWDECORATION=1} \
+        /usr/games/riflessi
+    if ! wait_until 30 settled; then
+        record board.size FAIL "no settled board on the output"
+    elif [ -n "$placed" ]; then
+        # The window without Qt's decorations: what differs from the background.
+        box=$(convert "$out/output.png" -format '%@' info:)
+        [ "${box%%+*}" = 469x384 ] && record board.size PASS "${box%%+*} at ${box#*+} (desktop shell)" \
+            || record board.size FAIL "the window ${box%%+*}, not 469x384 (desktop shell)"
+        convert "$out/output.png" -crop "$box" +repage "$out/start.png"
+    else
         read -r size < <(convert "$out/output.png" -format '%wx%h\n' info:)
         record board.size SKIP "kiosk makes the window fill the output ($size); the board judged at its top left"
         convert "$out/output.png" -crop 469x384+0+0 +repage "$out/start.png"
+    fi
+    if [ -s "$out/start.png" ]; then
         mapfile -t f < <(for lane in 1 2 3 4 5 6; do
             convert "$out/start.png" -format "%[hex:p{${BOARD_FACE_X[lane]},${BOARD_FACE_Y[lane]}}]\n" info:; done)
         bad=
@@ -181,8 +234,6 @@ weston-wayland)
             [ "${f[lane - 1]}" != "$BOARD_IDLE" ] && [ "${f[lane - 1]}" != "$BOARD_LIT" ] || bad+=" Command$lane ${f[lane - 1]}"
         done
         [ -z "$bad" ] && record board.faces PASS "${f[*]}" || record board.faces FAIL "${bad# }"
-    else
-        record board.size FAIL "no settled board on the output"
     fi
     harness_stop_game
     record session.end PASS "every check this compositor allows ran"
@@ -192,8 +243,13 @@ gnome-wayland)
     # shellcheck source=SCRIPTDIR/gnome-wayland.sh
     source "$here/gnome-wayland.sh"
     ;;
+weston-wayland-keys)
+    # shellcheck source=weston-keys.sh
+    source "$here/weston-keys.sh"
+    exit 0
+    ;;
 weston-x11)
-    as weston --backend=headless --xwayland --width=1024 --height=768 --socket=wayland-desktop --debug \
+    as weston "${weston_headless[@]:0:1}" --xwayland --width=1024 --height=768 --socket=wayland-desktop --debug \
         --log="$out/wm.log" >/dev/null 2>&1 &
     pids+=($!)
     DISPLAY=
@@ -291,7 +347,11 @@ start_game()
 }
 activate()
 {
-    x xdotool windowactivate --sync "$WIN" >/dev/null 2>&1 || x xdotool windowfocus --sync "$WIN"
+    x xdotool windowactivate --sync "$WIN" >/dev/null 2>&1 && return
+    # Where no window manager activates it (weston's headless one has no seat),
+    # the input focus is set on it, again until it holds.
+    focused() { [ "$(x xdotool getwindowfocus 2>/dev/null)" = "$WIN" ] || { x xdotool windowfocus "$WIN"; false; }; }
+    wait_until 5 focused || echo "activate: the focus is on $(x xdotool getwindowfocus 2>&1), not $WIN" >&2
 }
 
 # The board as it opens.
@@ -308,6 +368,12 @@ if start_game; then
         [ "$face" != "$BOARD_IDLE" ] && [ "$face" != "$BOARD_LIT" ] || bad+=" Command$lane $face"
     done
     [ -z "$bad" ] && record board.faces PASS "${f[*]}" || record board.faces FAIL "${bad# }"
+    if [ -n "${scheme_window:-}" ]; then
+        # (At the top left, outside Frame1, whose inside a style may shade.)
+        frame=$(pixels 2,2)
+        [ "${frame^^}" = "$scheme_window" ] && record theme.window PASS "the window $frame, $scheme's window colour${theme_note:+; $theme_note}" \
+            || record theme.window FAIL "the window $frame, not $scheme's window colour $scheme_window${theme_note:+; $theme_note}"
+    fi
 
     activate
     # Active as the window manager says (weston's headless backend has no
@@ -335,27 +401,35 @@ if start_game; then
 
     # A miss before "Via", where no lane moves: M on light grey Command6.
     label1=$(signature "${BOARD_LABEL1[@]}") label2=$(signature "${BOARD_LABEL2[@]}")
+    # (Without a window manager's activation, the focus set on the window
+    # before may have gone back to the pointer's window by now.)
+    activate
     keys m
     label2_moved() { [ "$(signature "${BOARD_LABEL2[@]}")" != "$label2" ]; }
     if wait_until 5 label2_moved && [ "$(signature "${BOARD_LABEL1[@]}")" = "$label1" ]; then
         record keys.miss PASS "m on light grey Command6 counted on Label2"
     else
-        record keys.miss FAIL "m on light grey Command6: Label2 $(label2_moved && echo changed || echo unchanged), Label1 $([ "$(signature "${BOARD_LABEL1[@]}")" = "$label1" ] && echo unchanged || echo changed)"
+        record keys.miss FAIL "m on light grey Command6: Label2 $(label2_moved && echo changed || echo unchanged), Label1 $([ "$(signature "${BOARD_LABEL1[@]}")" = "$label1" ] && echo unchanged || echo changed); the input focus on $(x xdotool getwindowfocus 2>&1), the game's window $WIN"
     fi
     # A hit after "Via": W while Command1 is red. (Lanes that time out meanwhile
     # count on Label2: only Label1 tells the hit.)
     label1=$(signature "${BOARD_LABEL1[@]}")
     press_via
     lane1_lit() { [ "$(faces 1)" = "$BOARD_LIT" ]; }
-    if wait_until 30 lane1_lit; then
+    label1_moved() { [ "$(signature "${BOARD_LABEL1[@]}")" != "$label1" ]; }
+    # A lane stays red for as little as 40 ms, which a key seen red may miss:
+    # up to five times red.
+    tries=0 hit=0
+    while [ "$hit" = 0 ] && [ "$tries" -lt 5 ] && wait_until 30 lane1_lit; do
         keys w
-        cp "$out/pixels.png" "$out/lit.png"
-        label1_moved() { [ "$(signature "${BOARD_LABEL1[@]}")" != "$label1" ]; }
-        if wait_until 5 label1_moved; then
-            record keys.hit PASS "w on red Command1 counted on Label1"
-        else
-            record keys.hit FAIL "w on red Command1 left Label1 as it was"
-        fi
+        tries=$((tries + 1))
+        [ "$tries" = 1 ] && cp "$out/pixels.png" "$out/lit.png"
+        wait_until 5 label1_moved && hit=1
+    done
+    if [ "$hit" = 1 ]; then
+        record keys.hit PASS "w on red Command1 counted on Label1 (on red $tries)"
+    elif [ "$tries" -gt 0 ]; then
+        record keys.hit FAIL "w on red Command1 left Label1 as it was, $tries times"
     else
         record keys.hit FAIL "Command1 never exactly $BOARD_LIT after Via"
     fi
@@ -441,6 +515,9 @@ for answer in "${answers[@]}"; do
     if wait_until 20 harness_game_ended; then
         status=$(cat "$out/game.status")
         [ "$status" = 0 ] && record "verdict.ok-$answer" PASS "status 0" || record "verdict.ok-$answer" FAIL "status $status"
+    elif [ "$answer" = space ] && ! x xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -qiE "# $(printf '0x%x' "$BOX")(,|$)"; then
+        # Space acts on the focused button alone, and a box never active may have none.
+        record "verdict.ok-$answer" SKIP "the game did not end; the box not active ($(x xprop -root _NET_ACTIVE_WINDOW 2>&1))"
     else
         record "verdict.ok-$answer" FAIL "the game did not end"
     fi

@@ -18,7 +18,8 @@
 # group and of that hook.
 #
 # With --desktop NAME, the tests' system and a desktop's packages besides,
-# listed in tests/desktop/NAME.packages (one a line, # for comments).
+# listed in tests/desktop/NAME.packages (# for comments; a line that starts
+# with "SUITE:" names packages of that suite alone).
 #
 # Needs root, or sudo (mmdebstrap's root mode keeps the owners of the files).
 # RIFLESSI_DEBIAN_MIRROR: the archive (default: the one apt uses here when it
@@ -67,7 +68,9 @@ else
     if [ -n "$desktop" ]; then
         list=$here/../desktop/$desktop.packages
         [ -f "$list" ] || { echo "debian-system: no desktop $desktop ($list)" >&2; exit 1; }
-        mapfile -t -O "${#packages[@]}" packages < <(sed 's/#.*//' "$list" | tr -s ' \t' '\n' | grep -v '^$')
+        # A line "SUITE: ..." holds for that suite alone.
+        mapfile -t -O "${#packages[@]}" packages < <(sed 's/#.*//' "$list" \
+            | awk -v suite="$suite:" '$1 ~ /:$/ { if ($1 != suite) next; $1 = "" } 1' | tr -s ' \t' '\n' | grep -v '^$')
         name=debian-$desktop-$suite-$arch
     fi
     key=$(printf '%s\n' "$suite" "$arch" "${packages[@]}" | sha256sum | cut -c1-12)
