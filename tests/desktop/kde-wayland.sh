@@ -23,6 +23,8 @@ mkdir -p "$home/.config"
 { cat "/usr/share/color-schemes/$scheme.colors"
   printf '\n[General]\nColorScheme=%s\n[KDE]\nwidgetStyle=Breeze\n' "$scheme"; } >"$home/.config/kdeglobals"
 chown -R "$user:" "$home/.config"
+# Breeze's own shapes, which the board's judge allows (on-desktop.sh).
+compgen -G "/usr/lib/*/qt6/plugins/styles/*breeze*" >/dev/null && echo breeze >"$out/style"
 
 # kwin-input, built here against the system's protocol files.
 protocol=/usr/share/plasma-wayland-protocols/fake-input.xml

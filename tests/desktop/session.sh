@@ -328,13 +328,16 @@ click_at()
     x xdotool mousemove --window "$WIN" "$1" "$2" click 1
 }
 keys() { x xdotool key --delay 20 "$@"; }
+# Keys for the board: where no window manager activates it, its focus is set
+# again first, for the compositor may hand it back to the pointer's window.
+board_keys() { [ -z "${unmanaged:-}" ] || wait_until 5 focused || true; keys "$@"; }
 # "Via", by a click, or else from the first focus (Check6) six Tabs on and Space.
 press_via()
 {
     if [ "$pointer" = 1 ]; then
         click_at "${BOARD_VIA[@]}"
     else
-        keys Tab Tab Tab Tab Tab Tab space
+        board_keys Tab Tab Tab Tab Tab Tab space
     fi
 }
 start_game()
@@ -351,6 +354,7 @@ activate()
     # Where no window manager activates it (weston's headless one has no seat),
     # the input focus is set on it, again until it holds.
     focused() { [ "$(x xdotool getwindowfocus 2>/dev/null)" = "$WIN" ] || { x xdotool windowfocus "$WIN"; false; }; }
+    unmanaged=1
     wait_until 5 focused || echo "activate: the focus is on $(x xdotool getwindowfocus 2>&1), not $WIN" >&2
 }
 
@@ -404,7 +408,7 @@ if start_game; then
     # (Without a window manager's activation, the focus set on the window
     # before may have gone back to the pointer's window by now.)
     activate
-    keys m
+    board_keys m
     label2_moved() { [ "$(signature "${BOARD_LABEL2[@]}")" != "$label2" ]; }
     if wait_until 5 label2_moved && [ "$(signature "${BOARD_LABEL1[@]}")" = "$label1" ]; then
         record keys.miss PASS "m on light grey Command6 counted on Label2"
@@ -421,7 +425,7 @@ if start_game; then
     # up to five times red.
     tries=0 hit=0
     while [ "$hit" = 0 ] && [ "$tries" -lt 5 ] && wait_until 30 lane1_lit; do
-        keys w
+        board_keys w
         tries=$((tries + 1))
         [ "$tries" = 1 ] && cp "$out/pixels.png" "$out/lit.png"
         wait_until 5 label1_moved && hit=1
@@ -450,6 +454,7 @@ open_verdict()
     activate
     local label2
     label2=$(signature "${BOARD_LABEL2[@]}")
+    [ -z "${unmanaged:-}" ] || wait_until 5 focused || true
     # shellcheck disable=SC2046 # one word a key
     x xdotool key --delay 5 $(printf 'm %.0s' $(seq 100))
     label2_moved() { [ "$(signature "${BOARD_LABEL2[@]}")" != "$label2" ] && painted; }
