@@ -2,20 +2,17 @@
 //
 // SPDX-License-Identifier: MIT
 
-// riflessi-clock-bench: the lanes' kernel clock beside Qt's precise timers,
-// on the same schedules, on the platform it runs on (built for Windows, it
-// runs under Wine too). It reports figures; it never fails on a time.
-//
-// Each way the platform's kernel clock can keep time (KernelClockPaths) is
-// run in turn, forced as the tests force it; beside each, the ticks that one
-// clock delivers at once after the event loop was held up for ten periods.
+// riflessi-clock-bench: the lanes' timers (Timer) beside bare Qt precise
+// timers, on the same schedules, on the platform it runs on (built for
+// Windows, it runs under Wine too). It reports figures; it never fails on a
+// time. Beside each, the ticks that one clock delivers at once after the event
+// loop was held up for ten periods.
 //
 //   riflessi-clock-bench [--seconds N]    (default 20 per clock)
 
 #include "ClockRun.h"
 
-#include "board/clock/KernelClock.h"
-#include "board/clock/KernelClockPaths.h"
+#include "board/controls/Timer.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -60,15 +57,16 @@ Figures measure(ClockRun &run, int seconds)
 
 // Ticks delivered by one pass of the event loop after it was held up for ten
 // periods of 30 ms: 1 is the lanes' promise, more is a burst of late ones.
-template <typename Clock, typename Signal, typename Start>
-int ticksAfterStall(Clock &clock, Signal signal, Start start)
+// `arm` starts the clock with a period, and stops it at 0.
+template <typename Clock, typename Signal, typename Arm>
+int ticksAfterStall(Clock &clock, Signal signal, Arm arm)
 {
     int ticks = 0;
     QObject::connect(&clock, signal, qApp, [&ticks] { ++ticks; });
-    start(std::chrono::milliseconds(30));
+    arm(std::chrono::milliseconds(30));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     QCoreApplication::processEvents();
-    clock.stop();
+    arm(std::chrono::milliseconds(0));
     return ticks;
 }
 
@@ -92,32 +90,21 @@ int main(int argc, char *argv[])
     constexpr unsigned seed = 20261213;
     std::vector<Row> rows;
 
-    // The game's clock, on each of its paths.
-    for (const QString &path : KernelClockPaths::all()) {
-        std::vector<std::unique_ptr<KernelClock>> clocks;
-        ClockRun run(seed, [&](int lane, std::chrono::milliseconds period) {
-            if (period.count() == 0)
-                clocks[lane]->stop();
-            else
-                clocks[lane]->start(period);
-        });
-        for (int lane = 0; lane < 6; ++lane) {
-            clocks.push_back(std::make_unique<KernelClock>());
-            if (!KernelClockPaths::force(*clocks.back(), path)) {
-                std::fprintf(stderr, "riflessi-clock-bench: no %s clock: %s\n", qPrintable(path),
-                             qPrintable(clocks.back()->error()));
-                return 1;
-            }
-            QObject::connect(clocks.back().get(), &KernelClock::expired, &run,
-                             [&run, lane] { run.tick(lane); });
-        }
-        Row row{QStringLiteral("KernelClock, ") + path, measure(run, seconds)};
-        KernelClock stalled;
-        KernelClockPaths::force(stalled, path);
-        row.afterStall = ticksAfterStall(stalled, &KernelClock::expired,
-                                         [&](auto period) { stalled.start(period); });
-        rows.push_back(row);
+    // The lanes' timers.
+    std::vector<std::unique_ptr<Timer>> lanes;
+    ClockRun run(seed, [&](int lane, std::chrono::milliseconds period) {
+        lanes[lane]->setInterval(qint32(period.count()));
+    });
+    for (int lane = 0; lane < 6; ++lane) {
+        lanes.push_back(std::make_unique<Timer>());
+        QObject::connect(lanes.back().get(), &Timer::tick, &run, [&run, lane] { run.tick(lane); });
     }
+    Row row{QStringLiteral("Timer (the lanes')"), measure(run, seconds)};
+    Timer stalledLane;
+    row.afterStall = ticksAfterStall(stalledLane, &Timer::tick, [&](auto period) {
+        stalledLane.setInterval(qint32(period.count()));
+    });
+    rows.push_back(row);
 
     // Qt's repeating precise timers, restarted from now on each new interval.
     std::vector<std::unique_ptr<QTimer>> timers;
@@ -136,8 +123,12 @@ int main(int argc, char *argv[])
     Row qtRow{QStringLiteral("QTimer (precise)"), measure(qtRun, seconds)};
     QTimer stalled;
     stalled.setTimerType(Qt::PreciseTimer);
-    qtRow.afterStall
-        = ticksAfterStall(stalled, &QTimer::timeout, [&](auto period) { stalled.start(period); });
+    qtRow.afterStall = ticksAfterStall(stalled, &QTimer::timeout, [&](auto period) {
+        if (period.count() == 0)
+            stalled.stop();
+        else
+            stalled.start(period);
+    });
     rows.push_back(qtRow);
 
     std::printf("%-26s %8s %10s %10s %10s %10s %12s\n", "clock (6 lanes)", "gaps", "mean ms",
@@ -146,7 +137,7 @@ int main(int argc, char *argv[])
         std::printf("%-26s %8zu %10.3f %10.3f %10.3f %10.3f %12d\n", qPrintable(row.clock),
                     row.lanes.gaps, row.lanes.mean, row.lanes.median, row.lanes.p99, row.lanes.max,
                     row.afterStall);
-    // The figures of the game's own path (the first), then Qt's.
+    // The figures of the lanes' timers, then Qt's.
     const Figures &kernel = rows.front().lanes;
     const Figures &qt = rows.back().lanes;
     std::printf("{\"clock_dev_mean_ms\":%.4f,\"clock_dev_p99_ms\":%.4f,"

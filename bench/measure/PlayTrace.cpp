@@ -10,10 +10,10 @@
 
 PlayTrace::PlayTrace(QObject *parent) : QObject(parent) {}
 
-void PlayTrace::watchTicks(QObject *notifier, int lane, std::function<bool()> lit)
+void PlayTrace::watchTicks(QObject *clock, int lane, std::function<bool()> lit)
 {
-    notifiers_.insert(notifier, {lane, std::move(lit)});
-    notifier->installEventFilter(this);
+    clocks_.insert(clock, {lane, std::move(lit)});
+    clock->installEventFilter(this);
 }
 
 void PlayTrace::watchKeys(QWindow *window, std::function<int()> score)
@@ -43,8 +43,8 @@ bool PlayTrace::eventFilter(QObject *watched, QEvent *event)
         return Span{start, monotonicNs()};
     };
     switch (event->type()) {
-    case QEvent::SockAct:
-        if (const auto it = notifiers_.constFind(watched); it != notifiers_.cend()) {
+    case QEvent::Timer:
+        if (const auto it = clocks_.constFind(watched); it != clocks_.cend()) {
             const bool before = it->lit();
             const Span span = handle();
             ticks_.push_back({span, it->lane, !before && it->lit()});

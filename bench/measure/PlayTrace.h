@@ -14,7 +14,7 @@
 class QWindow;
 
 // What the GUI thread did during real play, as spans on the monotonic clock:
-// each tick of a lane (its clock's socket activation, the game's handler
+// each tick of a lane (its clock's timer event, the game's handler
 // included), each key press on a window (the key handler and the repaint it
 // makes included) and each frame a widget's window painted and flushed
 // (UpdateRequest), and each widget's Paint. Like PaintWatcher it runs the watched object's own
@@ -45,8 +45,8 @@ public:
 
     explicit PlayTrace(QObject *parent = nullptr);
 
-    // A lane's clock notifier, and whether the lane is red.
-    void watchTicks(QObject *notifier, int lane, std::function<bool()> lit);
+    // A lane's clock (its timer's QTimer), and whether the lane is red.
+    void watchTicks(QObject *clock, int lane, std::function<bool()> lit);
     // Key presses on a window, and the score a key that counts raises.
     void watchKeys(QWindow *window, std::function<int()> score);
     void watchFrames(QObject *widget);
@@ -67,7 +67,7 @@ private:
         std::function<bool()> lit;
     };
 
-    QHash<const QObject *, Lane> notifiers_;
+    QHash<const QObject *, Lane> clocks_;
     QHash<const QObject *, std::function<int()>> windows_;
     QList<const QObject *> framed_;
     QList<const QObject *> painted_;

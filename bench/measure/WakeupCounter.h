@@ -9,8 +9,8 @@
 #include <QString>
 
 // Counts, while active, the clock events that the application delivers to any
-// object (an application-wide event filter): timer events, and socket-notifier
-// activations, which is how a timerfd (the lanes' clock) wakes the loop. Also
+// object (an application-wide event filter): timer events (the lanes' clock
+// among them), and socket-notifier activations. Also
 // counts the times the event loop wakes up (the event dispatcher's awake
 // signal). One object may be left out: the bench's own timer that ends the wait.
 class WakeupCounter : public QObject

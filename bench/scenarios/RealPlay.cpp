@@ -26,8 +26,8 @@
 #include "play/Form1.h"
 #include "play/LaneTable.h"
 
-#include <QSocketNotifier>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -183,9 +183,9 @@ bool RealPlay::prepareGame(Played &game, XConnection &x, Report &report)
         CommandButton *button = form.*row.button;
         game.lanes.push_back({QRect(button->mapTo(&form, QPoint(0, 0)), button->size()),
                               x.keycodeFor(char(row.lowerCode))});
-        const auto notifiers = (form.*row.timer)->findChildren<QSocketNotifier *>();
-        for (QSocketNotifier *notifier : notifiers)
-            game.trace.watchTicks(notifier, row.number,
+        const auto clocks = (form.*row.timer)->findChildren<QTimer *>();
+        for (QTimer *clock : clocks)
+            game.trace.watchTicks(clock, row.number,
                                   [button] { return button->BackColor() == LitColor; });
     }
     game.trace.watchKeys(form.windowHandle(), [&form] { return form.Label1->Caption().toInt(); });

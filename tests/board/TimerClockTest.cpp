@@ -5,12 +5,12 @@
 #include "support/Board.h"
 #include "support/TestMain.h"
 
-#include "board/clock/KernelClock.h"
 #include "board/form/ControlDeclaration.h"
 #include "board/form/Form.h"
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <chrono>
 #include <thread>
@@ -72,36 +72,37 @@ void TimerClockTest::arming()
     timer.setInterval(interval);
     timer.setEnabled(enabled);
 
-    const KernelClock::Setting setting = timer.clock().setting();
-    QCOMPARE(setting.period, std::chrono::nanoseconds(std::chrono::milliseconds(armedMs)));
+    const QTimer &clock = timer.clock();
+    QCOMPARE(clock.isActive(), armedMs > 0);
     QCOMPARE(timer.isTicking(), armedMs > 0);
-    if (armedMs == 0)
-        QCOMPARE(setting.remaining, 0ns);
-    else
-        QVERIFY(setting.remaining > 0ns && setting.remaining <= setting.period);
+    if (armedMs > 0) {
+        QCOMPARE(clock.intervalAsDuration(), std::chrono::milliseconds(armedMs));
+        QVERIFY(clock.remainingTimeAsDuration() >= 0ms
+                && clock.remainingTimeAsDuration() <= clock.intervalAsDuration());
+    }
 }
 
 void TimerClockTest::intervalRestartsCountFromNow()
 {
     Timer timer;
     timer.setInterval(10000);
-    QTRY_VERIFY_WITH_TIMEOUT(timer.clock().setting().remaining <= 9000ms, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(timer.clock().remainingTimeAsDuration() <= 9000ms, 10000);
 
     // Setting the same interval again starts the count again (a second's
     // margin: the machine may stand still between the two calls).
     timer.setInterval(10000);
-    QVERIFY(timer.clock().setting().remaining > 9000ms);
+    QVERIFY(timer.clock().remainingTimeAsDuration() > 9000ms);
 }
 
 void TimerClockTest::enablingRunningTimerKeepsItsCount()
 {
     Timer timer;
     timer.setInterval(10000);
-    QTRY_VERIFY_WITH_TIMEOUT(timer.clock().setting().remaining <= 9700ms, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(timer.clock().remainingTimeAsDuration() <= 9700ms, 10000);
 
     timer.setEnabled(true);
-    QVERIFY(timer.clock().setting().remaining <= 9700ms);
-    QCOMPARE(timer.clock().setting().period, 10000ms);
+    QVERIFY(timer.clock().remainingTimeAsDuration() <= 9700ms);
+    QCOMPARE(timer.clock().intervalAsDuration(), 10000ms);
 }
 
 void TimerClockTest::ticksComeAtTheInterval()
@@ -152,7 +153,7 @@ void TimerClockTest::rearmedTimerTicksAgain()
 
     timer.setInterval(20);
     QVERIFY(ticks.wait(5000));
-    QCOMPARE(timer.clock().setting().period, 20ms);
+    QCOMPARE(timer.clock().intervalAsDuration(), 20ms);
 }
 
 void TimerClockTest::ticksHeldWhileModalBoxIsOpen()

@@ -4,14 +4,23 @@
 
 #include "board/controls/Timer.h"
 
-#include "board/clock/KernelClock.h"
 #include "board/process/RuntimeError.h"
+
+#include <QTimer>
 
 #include <chrono>
 
-Timer::Timer(QObject *parent) : QObject(parent), clock_(new KernelClock(this))
+// Qt's precise timer. On Linux Qt keeps its schedule to the nanosecond and
+// waits for it in whole milliseconds, rounded up: a tick comes up to 1 ms
+// late, never early, and the lateness does not add up; a timer overdue by a
+// period or more ticks once and is due again a period later. On Windows Qt
+// arms it with timeSetEvent (periodic, 1 ms resolution) and drops a timer
+// event posted while one for the same timer waits. Either way a loop held up
+// gets one tick.
+Timer::Timer(QObject *parent) : QObject(parent), clock_(new QTimer(this))
 {
-    connect(clock_, &KernelClock::expired, this, &Timer::tick);
+    clock_->setTimerType(Qt::PreciseTimer);
+    connect(clock_, &QTimer::timeout, this, &Timer::tick);
 }
 
 bool Timer::isTicking() const
@@ -38,8 +47,8 @@ void Timer::setInterval(qint32 milliseconds)
 
 void Timer::apply(bool restart)
 {
-    if (!clock_->isValid())
-        throw RuntimeError::internal(clock_->error());
+    // Stopping or starting again forgets a tick of the old setting not yet
+    // delivered.
     if (!enabled_ || interval_ == 0) {
         clock_->stop();
         return;

@@ -6,17 +6,16 @@
 
 #include <QObject>
 
-class KernelClock;
+class QTimer;
 
 // An interval timer: while Enabled and with an Interval above 0 it emits
-// tick() every Interval milliseconds, on the kernel's monotonic clock.
+// tick() every Interval milliseconds, on Qt's precise timer. A loop held up
+// for several intervals gets one tick, not a burst.
 class Timer : public QObject
 {
     Q_OBJECT
 
 public:
-    // A timer whose clock cannot be made raises a run-time error on its first
-    // property change.
     explicit Timer(QObject *parent = nullptr);
 
     bool Enabled() const { return enabled_; }
@@ -29,7 +28,7 @@ public:
     bool isTicking() const;
 
     // The clock that ticks it, for reading its arming.
-    const KernelClock &clock() const { return *clock_; }
+    const QTimer &clock() const { return *clock_; }
 
 signals:
     void tick();
@@ -37,7 +36,7 @@ signals:
 private:
     void apply(bool restart);
 
-    KernelClock *clock_;
+    QTimer *clock_;
     qint32 interval_ = 0;
     bool enabled_ = true;
 };
