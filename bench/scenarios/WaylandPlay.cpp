@@ -409,27 +409,26 @@ void WaylandPlay::playRound(const Target &target, PresentationFeedback &presenta
         const char key = target.keys[chosen];
         // Asked for when the lane has painted itself grey, before Qt commits.
         std::optional<std::size_t> index;
+        const qint64 sent = presentation.now();
         const auto armed = QObject::connect(
             &watcher, &PaintWatcher::eventFinished, &watcher,
             [&](const QObject *object, int) {
-                if (object == lane && !index && !target.isLit(int(chosen)))
+                if (object == lane && !index && !target.isLit(int(chosen))) {
                     index = presentation.request(surfaceOf(target.window));
+                    played.keys.push_back(Sent{sent, {*index}});
+                    open_.push_back(Open{&played.keys, played.keys.size() - 1, target.window,
+                                         monotonicNs() + FollowNs});
+                }
             },
             Qt::DirectConnection);
-        const qint64 sent = presentation.now();
         press_(key);
         lastKey = monotonicNs();
         const bool greyed = runUntil(
             watcher, [&] { return index.has_value(); }, [] { return qint64(0); }, KeyTimeoutMs);
         QObject::disconnect(armed);
         release_(key);
-        if (greyed) {
-            played.keys.push_back(Sent{sent, {*index}});
-            open_.push_back(Open{&played.keys, played.keys.size() - 1, target.window,
-                                 monotonicNs() + FollowNs});
-        } else {
+        if (!greyed)
             ++played.lost;
-        }
     }
     QObject::disconnect(mark);
 }
