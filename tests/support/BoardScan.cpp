@@ -32,6 +32,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -183,6 +184,31 @@ public:
             }
         }
         return best;
+    }
+
+    // How far in from its edge (negative: out) each side of `r` has its
+    // outermost line, by the same measure as side(); depth + 1 where none.
+    std::array<int, 4> edges(const QRect &r, int depth, QRgb background) const
+    {
+        std::array<int, 4> found{};
+        const auto ink = [&](QRgb a) { return distance(a, background) >= FrameContrast; };
+        for (int s = 0; s < 4; ++s) {
+            found[s] = depth + 1;
+            for (int d = -1; d <= depth; ++d) {
+                double c = 0;
+                switch ("LRTB"[s]) {
+                case 'L': c = coverage(true, r.left() + d, 0, r.top() + 3, r.bottom() - 2, ink); break;
+                case 'R': c = coverage(true, r.right() - d, 0, r.top() + 3, r.bottom() - 2, ink); break;
+                case 'T': c = coverage(false, r.top() + d, 0, r.left() + 3, r.right() - 2, ink); break;
+                case 'B': c = coverage(false, r.bottom() - d, 0, r.left() + 3, r.right() - 2, ink); break;
+                }
+                if (c >= Needed) {
+                    found[s] = d;
+                    break;
+                }
+            }
+        }
+        return found;
     }
 
     // Every side of `r` bordered.
@@ -576,6 +602,21 @@ int scanBox(const Scan &scan)
     return failures ? 1 : 0;
 }
 
+// Where each bordered control's outermost line lies from the rule's edge, per side.
+int scanEdges(const Scan &scan)
+{
+    const QRgb background = scan.at(scan.px(440), scan.px(300));
+    for (const Control &c : controls()) {
+        if (c.kind != ControlKind::Label && c.kind != ControlKind::CommandButton)
+            continue;
+        const QRect r = scan.device(c.logical);
+        const auto e = scan.edges(r, scan.px(3) + 1, background);
+        std::printf("%s %d,%d %dx%d L%+d R%+d T%+d B%+d\n", qPrintable(c.name), r.x(), r.y(),
+                    r.width(), r.height(), e[0], e[1], e[2], e[3]);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -593,6 +634,8 @@ int main(int argc, char *argv[])
                          Scan(load(args[2]), args[3].toDouble()));
     if (mode == QLatin1String("counter") && args.size() == 5)
         return scanCounter(Scan(load(args[1]), args[2].toDouble()), args[3], args[4].toInt());
+    if (mode == QLatin1String("edges") && args.size() == 3)
+        return scanEdges(Scan(load(args[1]), args[2].toDouble()));
     if (mode == QLatin1String("box") && args.size() == 2)
         return scanBox(Scan(load(args[1]), 1));
     std::fprintf(stderr,
