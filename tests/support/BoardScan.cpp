@@ -20,7 +20,9 @@
 //
 // Places are where the rule puts them; a border may lie up to a few device
 // pixels inside its control's edge, as styles draw them, and one outside
-// where a compositor's scaling blurs it.
+// where a compositor's scaling blurs it. The outermost line of every button
+// and counter lies on the rule's edge (within a pixel where a compositor
+// scaled the buffer): controls side by side start on the same pixel.
 
 #include "board/form/ControlDeclaration.h"
 #include "board/form/Form1Declaration.h"
@@ -197,10 +199,18 @@ public:
             for (int d = -1; d <= depth; ++d) {
                 double c = 0;
                 switch ("LRTB"[s]) {
-                case 'L': c = coverage(true, r.left() + d, 0, r.top() + 3, r.bottom() - 2, ink); break;
-                case 'R': c = coverage(true, r.right() - d, 0, r.top() + 3, r.bottom() - 2, ink); break;
-                case 'T': c = coverage(false, r.top() + d, 0, r.left() + 3, r.right() - 2, ink); break;
-                case 'B': c = coverage(false, r.bottom() - d, 0, r.left() + 3, r.right() - 2, ink); break;
+                case 'L':
+                    c = coverage(true, r.left() + d, 0, r.top() + 3, r.bottom() - 2, ink);
+                    break;
+                case 'R':
+                    c = coverage(true, r.right() - d, 0, r.top() + 3, r.bottom() - 2, ink);
+                    break;
+                case 'T':
+                    c = coverage(false, r.top() + d, 0, r.left() + 3, r.right() - 2, ink);
+                    break;
+                case 'B':
+                    c = coverage(false, r.bottom() - d, 0, r.left() + 3, r.right() - 2, ink);
+                    break;
                 }
                 if (c >= Needed) {
                     found[s] = d;
@@ -209,6 +219,20 @@ public:
             }
         }
         return found;
+    }
+
+    // The outermost line of each side of `r` on the rule's edge, as every
+    // bordered control draws it at scale 1: a style's button and a lane's
+    // own face side by side start on the same pixel. Within a pixel where a
+    // compositor scaled the buffer.
+    void onEdges(const QString &name, const QRect &r, int depth, QRgb background) const
+    {
+        const auto found = edges(r, depth, background);
+        for (int s = 0; s < 4; ++s)
+            if (resampled_ ? qAbs(found[s]) > 1 : found[s] != 0)
+                fail(QStringLiteral("%1: %2 line %3 px in from the rule's edge")
+                         .arg(name, QString(QChar("LRTB"[s])))
+                         .arg(found[s]));
     }
 
     // Every side of `r` bordered.
@@ -414,6 +438,7 @@ int scanBoard(Scan &scan, bool litWanted)
         }
         case ControlKind::Label:
             scan.box(c.name, r, band, background);
+            scan.onEdges(c.name, r, band, background);
             scan.caption(c.name, r.adjusted(band, band, -band, -band), background);
             break;
         case ControlKind::CheckBox: {
@@ -438,6 +463,7 @@ int scanBoard(Scan &scan, bool litWanted)
                 scan.ownFace(c.name, r, fill, c.name == QLatin1String("Command1"));
             else
                 scan.box(c.name, r, band, background);
+            scan.onEdges(c.name, r, band, background);
             if (c.name == QLatin1String("Command6") && !litWanted && fill != Idle)
                 fail(QStringLiteral("Command6: face %1, not C0C0C0 at start")
                          .arg(QString::number(fill & 0xFFFFFF, 16)));
