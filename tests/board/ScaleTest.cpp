@@ -187,13 +187,11 @@ void ScaleTest::fittedKeepsTheEdges()
 void ScaleTest::drawnWholeKeepsWhatFallsPast()
 {
     const QSize size(81, 81);
-    const QImage inside = DevicePixels::drawnWhole(size, 1.1, QPointF(), [](QPainter &painter) {
-        painter.fillRect(QRectF(0, 0, 80, 80), Qt::black);
-    });
+    const QImage inside = DevicePixels::drawnWhole(
+        size, 1.1, [](QPainter &painter) { painter.fillRect(QRectF(0, 0, 80, 80), Qt::black); });
     QCOMPARE(inside.size(), QSize(89, 89));
-    const QImage past = DevicePixels::drawnWhole(size, 1.1, QPointF(), [](QPainter &painter) {
-        painter.fillRect(QRectF(0, 80.5, 40, 1), Qt::black);
-    });
+    const QImage past = DevicePixels::drawnWhole(
+        size, 1.1, [](QPainter &painter) { painter.fillRect(QRectF(0, 80.5, 40, 1), Qt::black); });
     QCOMPARE(past.size(), QSize(89, 90));
     QVERIFY(qAlpha(past.pixel(10, 89)) > 0);
 }

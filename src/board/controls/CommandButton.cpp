@@ -112,12 +112,10 @@ void CommandButton::updateOpacity()
 }
 
 ButtonFace::Look CommandButton::lookAt(const QColor &color, const QSize &deviceSize, qreal scale,
-                                       const QPointF &offset,
                                        const QStyleOptionButton &option) const
 {
-    return {
-        color,   deviceSize,        scale,       offset,    text(), font(), palette().cacheKey(),
-        style(), int(option.state), isDefault(), hasFocus()};
+    return {color,   deviceSize,        scale,       text(),    font(), palette().cacheKey(),
+            style(), int(option.state), isDefault(), hasFocus()};
 }
 
 void CommandButton::paintEvent(QPaintEvent *event)
@@ -136,10 +134,8 @@ void CommandButton::paintEvent(QPaintEvent *event)
     const qreal scale = painter.deviceTransform().m11();
     // The face is drawn in device pixels out to the edges Qt clips the
     // button to, so that its border is whole at a fractional scale too.
-    QPointF offset;
-    const QRect device = DevicePixels::toDevicePixels(painter, size(), &offset);
-    const ButtonFace::Look look
-        = lookAt(toQColor(backColor_), device.size(), scale, offset, option);
+    const QRect device = DevicePixels::toDevicePixels(painter, size());
+    const ButtonFace::Look look = lookAt(toQColor(backColor_), device.size(), scale, option);
     painter.drawPixmap(0, 0, face_.pixmap(look, [&](QPainter &facePainter) {
         drawFace(facePainter, option, look.color, scale);
     }));
@@ -196,21 +192,21 @@ void CommandButton::paintStyleFace(QPaintEvent *event)
     }
     // At a fractional scale the style draws the button from the widget's
     // fractional origin, at its rounded size: its bottom or right line can
-    // fall a pixel past the edge Qt clips the button to. The style's button
-    // is drawn whole here and brought to the clip's edges.
+    // fall a pixel past the edge Qt clips the button to, its left line a
+    // pixel inside the one where a lane's own face starts. The style's
+    // button is drawn whole here from the widget's first device pixel, as
+    // our own face is, and brought to the clip's edges.
     QStyleOptionButton option;
     initStyleOption(&option);
-    QPointF offset;
-    const QRect device = DevicePixels::toDevicePixels(painter, size(), &offset);
-    const ButtonFace::Look look = lookAt(Qt::transparent, device.size(), scale, offset, option);
+    const QRect device = DevicePixels::toDevicePixels(painter, size());
+    const ButtonFace::Look look = lookAt(Qt::transparent, device.size(), scale, option);
     painter.drawPixmap(0, 0, face_.pixmap(look, [&](QPainter &facePainter) {
-        const QImage drawn
-            = DevicePixels::drawnWhole(size(), scale, offset, [&](QPainter &drawnPainter) {
-                  drawnPainter.setFont(font());
-                  drawnPainter.setPen(palette().color(foregroundRole()));
-                  drawnPainter.setBackground(palette().brush(backgroundRole()));
-                  style()->drawControl(QStyle::CE_PushButton, &option, &drawnPainter, this);
-              });
+        const QImage drawn = DevicePixels::drawnWhole(size(), scale, [&](QPainter &drawnPainter) {
+            drawnPainter.setFont(font());
+            drawnPainter.setPen(palette().color(foregroundRole()));
+            drawnPainter.setBackground(palette().brush(backgroundRole()));
+            style()->drawControl(QStyle::CE_PushButton, &option, &drawnPainter, this);
+        });
         facePainter.setCompositionMode(QPainter::CompositionMode_Source);
         facePainter.drawImage(0, 0, DevicePixels::fitted(drawn, look.size));
     }));

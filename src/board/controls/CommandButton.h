@@ -34,7 +34,7 @@ private:
     void paintStyleFace(QPaintEvent *event);
     // The kept face's key: this button's look, drawn at `scale` in device pixels.
     ButtonFace::Look lookAt(const QColor &color, const QSize &deviceSize, qreal scale,
-                            const QPointF &offset, const QStyleOptionButton &option) const;
+                            const QStyleOptionButton &option) const;
     void describeColor();
     void updateOpacity();
     void drawFace(QPainter &painter, QStyleOptionButton &option, const QColor &color,

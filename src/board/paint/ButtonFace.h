@@ -7,7 +7,6 @@
 #include <QColor>
 #include <QFont>
 #include <QPixmap>
-#include <QPointF>
 #include <QSize>
 #include <QString>
 
@@ -30,8 +29,6 @@ public:
         QColor color;
         QSize size; // in device pixels
         qreal devicePixelRatio = 1;
-        // Where the button's origin lies from its first device pixel.
-        QPointF offset;
         QString text;
         QFont font;
         qint64 paletteKey = 0;

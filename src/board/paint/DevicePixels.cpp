@@ -156,16 +156,8 @@ QImage fitted(const QImage &image, const QSize &size)
     return result;
 }
 
-QImage drawnWhole(const QSize &size, qreal scale, const QPointF &offset,
-                  const std::function<void(QPainter &)> &draw)
+QImage drawnWhole(const QSize &size, qreal scale, const std::function<void(QPainter &)> &draw)
 {
-    // Qt puts the widget's first device pixel at the nearest one to its
-    // origin. Where the origin lies exactly half a pixel before it (Qt 6.8,
-    // which holds the exact scale, at 291.5 for Command4 at Xft.dpi 106), the
-    // style's first line would fall half outside the image: the drawing
-    // starts a pixel later there, and fitted() brings it to the clip.
-    const auto inside = [](qreal at) { return at <= -0.5 ? at + 1 : at; };
-    const QPointF origin(inside(offset.x()), inside(offset.y()));
     // A style may draw its far line a fraction past the rounded size: the
     // image has two columns and rows more, kept only where something fell.
     QImage drawn(size * scale + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
@@ -173,7 +165,6 @@ QImage drawnWhole(const QSize &size, qreal scale, const QPointF &offset,
     drawn.fill(Qt::transparent);
     {
         QPainter painter(&drawn);
-        painter.translate(origin / scale);
         draw(painter);
     }
     const auto empty = [&](bool column, int last) {

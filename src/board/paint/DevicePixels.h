@@ -64,11 +64,10 @@ QRect inWidget(const QRect &logical, qreal scale, const QPointF &offset);
 // is one device pixel to each of its pixels.
 QImage fitted(const QImage &image, const QSize &size);
 
-// What `draw` paints on a widget of `size` at the scale, its origin `offset`
-// device pixels from the image's first pixel as on the screen, as an image
-// of round(width * s) by round(height * s) device pixels, or a pixel more
-// where the drawing reaches past that.
-QImage drawnWhole(const QSize &size, qreal scale, const QPointF &offset,
-                  const std::function<void(QPainter &)> &draw);
+// What `draw` paints on a widget of `size` at the scale, its origin on the
+// image's first pixel as the widget's is on its first device pixel by the
+// rule, as an image of round(width * s) by round(height * s) device pixels,
+// or a pixel more where the drawing reaches past that.
+QImage drawnWhole(const QSize &size, qreal scale, const std::function<void(QPainter &)> &draw);
 
 } // namespace DevicePixels
