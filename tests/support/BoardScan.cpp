@@ -459,11 +459,15 @@ int scanBoard(Scan &scan, bool litWanted)
             const bool isLane = c.name != QLatin1String("Command7");
             if (isLane && fill == Lit)
                 ++lit;
-            if (isLane && (fill == Lit || fill == Idle))
+            // An own face is held to the rule's edges by its bevel's depth
+            // (its outer light line may be the background's colour); the
+            // style's button by its outermost line.
+            if (isLane && (fill == Lit || fill == Idle)) {
                 scan.ownFace(c.name, r, fill, c.name == QLatin1String("Command1"));
-            else
+            } else {
                 scan.box(c.name, r, band, background);
-            scan.onEdges(c.name, r, band, background);
+                scan.onEdges(c.name, r, band, background);
+            }
             if (c.name == QLatin1String("Command6") && !litWanted && fill != Idle)
                 fail(QStringLiteral("Command6: face %1, not C0C0C0 at start")
                          .arg(QString::number(fill & 0xFFFFFF, 16)));

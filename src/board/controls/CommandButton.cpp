@@ -191,23 +191,18 @@ void CommandButton::paintStyleFace(QPaintEvent *event)
         return;
     }
     // At a fractional scale the style draws the button from the widget's
-    // fractional origin, at its rounded size: its bottom or right line can
-    // fall a pixel past the edge Qt clips the button to, its left line a
-    // pixel inside the one where a lane's own face starts. The style's
-    // button is drawn whole here from the widget's first device pixel, as
-    // our own face is, and brought to the clip's edges.
+    // fractional origin, at its rounded size: its far line could fall past
+    // the edge Qt clips the button to, or its first a pixel inside the one
+    // where a lane's own face starts. It is drawn stretched onto the clip,
+    // from the widget's first device pixel, as our own face is.
     QStyleOptionButton option;
     initStyleOption(&option);
     const QRect device = DevicePixels::toDevicePixels(painter, size());
-    const ButtonFace::Look look = lookAt(Qt::transparent, device.size(), scale, option);
-    painter.drawPixmap(0, 0, face_.pixmap(look, [&](QPainter &facePainter) {
-        const QImage drawn = DevicePixels::drawnWhole(size(), scale, [&](QPainter &drawnPainter) {
-            drawnPainter.setFont(font());
-            drawnPainter.setPen(palette().color(foregroundRole()));
-            drawnPainter.setBackground(palette().brush(backgroundRole()));
-            style()->drawControl(QStyle::CE_PushButton, &option, &drawnPainter, this);
-        });
-        facePainter.setCompositionMode(QPainter::CompositionMode_Source);
-        facePainter.drawImage(0, 0, DevicePixels::fitted(drawn, look.size));
-    }));
+    painter.drawImage(0, 0,
+                      DevicePixels::drawnOnto(size(), scale, device.size(), [&](QPainter &face) {
+                          face.setFont(font());
+                          face.setPen(palette().color(foregroundRole()));
+                          face.setBackground(palette().brush(backgroundRole()));
+                          style()->drawControl(QStyle::CE_PushButton, &option, &face, this);
+                      }));
 }

@@ -16,7 +16,7 @@ const QPixmap &ButtonFace::pixmap(const Look &look, const std::function<void(QPa
     }
     // Replaces the face not used last. A face of its own colour covers every
     // pixel, so the pixmap needs no alpha channel and is copied, not blended,
-    // onto the screen; a transparent one (the style's) keeps what is behind.
+    // onto the screen.
     lastUsed_ = 1 - lastUsed_;
     Entry &entry = entries_[lastUsed_];
     entry.look = look;
