@@ -111,13 +111,6 @@ void CommandButton::updateOpacity()
     setAttribute(Qt::WA_OpaquePaintEvent, ownFace);
 }
 
-ButtonFace::Look CommandButton::lookAt(const QColor &color, const QSize &deviceSize, qreal scale,
-                                       const QStyleOptionButton &option) const
-{
-    return {color,   deviceSize,        scale,       text(),    font(), palette().cacheKey(),
-            style(), int(option.state), isDefault(), hasFocus()};
-}
-
 void CommandButton::paintEvent(QPaintEvent *event)
 {
     if (!graphical_ || !isRgbColor(backColor_)) {
@@ -127,18 +120,25 @@ void CommandButton::paintEvent(QPaintEvent *event)
 
     // Our own face, so that the colour is exact whatever the widget style does
     // with button palettes (gradients, tints); the label and focus mark are the
-    // style's. It is drawn once for each look and then copied.
+    // style's.
     QStyleOptionButton option;
     initStyleOption(&option);
     QPainter painter(this);
     const qreal scale = painter.deviceTransform().m11();
     // The face is drawn in device pixels out to the edges Qt clips the
-    // button to, so that its border is whole at a fractional scale too.
+    // button to, so that its border is whole at a fractional scale too, on
+    // an image of one pixel to each: on the window's backing store at a
+    // fractional ratio, Qt's bevel (qDrawWinButton) scales its lines a
+    // second time and misses the clip's edges.
     const QRect device = DevicePixels::toDevicePixels(painter, size());
-    const ButtonFace::Look look = lookAt(toQColor(backColor_), device.size(), scale, option);
-    painter.drawPixmap(0, 0, face_.pixmap(look, [&](QPainter &facePainter) {
-        drawFace(facePainter, option, look.color, scale);
-    }));
+    const QColor color = toQColor(backColor_);
+    QImage face(device.size(), QImage::Format_RGB32);
+    face.fill(color);
+    {
+        QPainter facePainter(&face);
+        drawFace(facePainter, option, color, scale);
+    }
+    painter.drawImage(0, 0, face);
 }
 
 void CommandButton::drawFace(QPainter &painter, QStyleOptionButton &option, const QColor &color,
