@@ -17,6 +17,8 @@
 //   riflessi-board-scan focus FOCUSED UNFOCUSED SCALE   (the mark on Check6)
 //   riflessi-board-scan counter IMAGE SCALE LABEL       (its caption whole)
 //   riflessi-board-scan box IMAGE                       (a message box whole)
+//   riflessi-board-scan edges IMAGE SCALE   (prints how far in each button's and
+//     counter's outermost line lies from the rule's edge, side by side)
 //
 // Places are where the rule puts them; a border may lie up to a few device
 // pixels inside its control's edge, as styles draw them, and one outside
@@ -670,6 +672,7 @@ int main(int argc, char *argv[])
         return scanBox(Scan(load(args[1]), 1));
     std::fprintf(stderr,
                  "usage: riflessi-board-scan board IMAGE SCALE [lit] | focus "
-                 "FOCUSED UNFOCUSED SCALE | counter IMAGE SCALE LABEL DIGITS | box IMAGE\n");
+                 "FOCUSED UNFOCUSED SCALE | counter IMAGE SCALE LABEL DIGITS | box IMAGE | edges "
+                 "IMAGE SCALE\n");
     return 2;
 }
