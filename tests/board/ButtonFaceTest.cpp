@@ -44,8 +44,8 @@ struct Lane
 
 } // namespace
 
-// A graphical button paints its face from a kept copy; what shows on it must
-// still follow every change of colour, caption and font.
+// What a graphical button's own face shows follows every change of colour,
+// caption and font.
 class ButtonFaceTest : public QObject
 {
     Q_OBJECT

@@ -24,9 +24,8 @@ private slots:
     void scaleAsTheQtThatPaintsHoldsIt();
     void lineWidth_data();
     void lineWidth();
-    void fittedKeepsTheEdges_data();
-    void fittedKeepsTheEdges();
-    void drawnWholeKeepsWhatFallsPast();
+    void stretchedOntoTheClip_data();
+    void stretchedOntoTheClip();
 };
 
 // A control's rectangle in client pixels at a scale: each edge rounded on its
@@ -120,82 +119,52 @@ void ScaleTest::lineWidth()
     QCOMPARE(DevicePixels::lineWidth(scale), width);
 }
 
-// A style's button drawn at its rounded size, brought to the clip's size a
-// pixel larger or smaller: its border stays on the result's edges, and a
-// line inside (a focus mark) is neither doubled nor lost.
-void ScaleTest::fittedKeepsTheEdges_data()
+// A style's button drawn at the scale, stretched onto its device size by
+// the rule (a pixel narrower or wider than its rounded size): what is drawn
+// over the widget's client rectangle covers the image exactly, and a
+// one-pixel line at its far edges is on the image's last pixels.
+void ScaleTest::stretchedOntoTheClip_data()
 {
-    QTest::addColumn<QSize>("size");
-    QTest::newRow("as drawn") << QSize(12, 10);
-    QTest::newRow("a column more") << QSize(13, 10);
-    QTest::newRow("a column less") << QSize(11, 10);
-    QTest::newRow("a row more") << QSize(12, 11);
-    QTest::newRow("a row less, a column more") << QSize(13, 9);
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<QRect>("logical");
+    const QRect command4(264, 40, 89, 81);
+    const QRect label1(112, 320, 89, 33);
+    const QRect via(24, 200, 41, 25);
+    QTest::newRow("Xft.dpi 106: Command4, 99 pixels to its rounded 98 on Qt 6.4")
+        << 106.0 / 96 << command4;
+    QTest::newRow("Xft.dpi 134: Command4") << 134.0 / 96 << command4;
+    QTest::newRow("130 %: Label1 narrower than its rounded width") << 1.3 << label1;
+    QTest::newRow("130 %: Via's tie held below") << 1.3 << via;
+    QTest::newRow("150 %: Command4") << 1.5 << command4;
+    QTest::newRow("250 %: Label1") << 2.5 << label1;
 }
 
-void ScaleTest::fittedKeepsTheEdges()
+void ScaleTest::stretchedOntoTheClip()
 {
-    QFETCH(QSize, size);
-    const QRgb border = qRgb(0, 0, 0), face = qRgb(0xC0, 0xC0, 0xC0), mark = qRgb(0, 0, 0xFF);
-    // A 12x10 button: its border, then two columns (rows) of face, then a
-    // mark three pixels in from the border, then the face.
-    QImage drawn(12, 10, QImage::Format_ARGB32_Premultiplied);
-    drawn.setDevicePixelRatio(1.1);
-    drawn.fill(face);
-    for (int x = 0; x < 12; ++x) {
-        drawn.setPixel(x, 0, border);
-        drawn.setPixel(x, 9, border);
-    }
-    for (int y = 0; y < 10; ++y) {
-        drawn.setPixel(0, y, border);
-        drawn.setPixel(11, y, border);
-    }
-    for (int i = 3; i <= 8; ++i) {
-        drawn.setPixel(i, 3, mark);
-        drawn.setPixel(i, 6, mark);
-        drawn.setPixel(3, qMin(i, 6), mark);
-        drawn.setPixel(8, qMin(i, 6), mark);
-    }
-
-    const QImage result = DevicePixels::fitted(drawn, size);
-    QCOMPARE(result.size(), size);
-    QCOMPARE(result.devicePixelRatio(), 1.0);
-    const int right = size.width() - 1, bottom = size.height() - 1;
-    for (int x = 0; x <= right; ++x) {
-        QCOMPARE(result.pixel(x, 0), border);
-        QCOMPARE(result.pixel(x, bottom), border);
-    }
-    for (int y = 0; y <= bottom; ++y) {
-        QCOMPARE(result.pixel(0, y), border);
-        QCOMPARE(result.pixel(right, y), border);
-    }
-    // The mark whole and one pixel thick: the column or row repeated or
-    // left out lies between it and the border.
-    for (int i = 3; i <= 8; ++i) {
-        QCOMPARE(result.pixel(i, 3), mark);
-        QCOMPARE(result.pixel(i, 6), mark);
-        QCOMPARE(result.pixel(3, qMin(i, 6)), mark);
-        QCOMPARE(result.pixel(8, qMin(i, 6)), mark);
-    }
-    QCOMPARE(result.pixel(9, 4), face);
-    QCOMPARE(result.pixel(4, 7), face);
-}
-
-// A style's box drawn at 110 %: 81 client pixels are 89 device pixels, but
-// a line along the far edge falls on the 90th; the image keeps it, and keeps
-// no empty 90th row or column when nothing falls there.
-void ScaleTest::drawnWholeKeepsWhatFallsPast()
-{
-    const QSize size(81, 81);
-    const QImage inside = DevicePixels::drawnWhole(size, 1.1, QPointF(), [](QPainter &painter) {
-        painter.fillRect(QRectF(0, 0, 80, 80), Qt::black);
+    QFETCH(qreal, scale);
+    QFETCH(QRect, logical);
+    const QSize device = DevicePixels::rect(logical, scale).size();
+    const QSize size = logical.size();
+    const QImage whole = DevicePixels::drawnOnto(size, scale, device, [&](QPainter &painter) {
+        painter.fillRect(QRect(QPoint(), size), Qt::black);
     });
-    QCOMPARE(inside.size(), QSize(89, 89));
-    const QImage past = DevicePixels::drawnWhole(size, 1.1, QPointF(), [](QPainter &painter) {
-        painter.fillRect(QRectF(0, 80.5, 40, 1), Qt::black);
+    QCOMPARE(whole.size(), device);
+    QCOMPARE(whole.devicePixelRatio(), 1.0);
+    for (int y = 0; y < device.height(); ++y)
+        for (int x = 0; x < device.width(); ++x)
+            QCOMPARE(whole.pixel(x, y), qRgb(0, 0, 0));
+
+    // One-pixel lines at the widget's far edges: on the image's last column
+    // and row, whole, and nothing else there.
+    const QImage far = DevicePixels::drawnOnto(size, scale, device, [&](QPainter &painter) {
+        painter.fillRect(QRect(size.width() - 1, 0, 1, size.height()), Qt::black);
+        painter.fillRect(QRect(0, size.height() - 1, size.width(), 1), Qt::black);
     });
-    QCOMPARE(past.size(), QSize(89, 90));
-    QVERIFY(qAlpha(past.pixel(10, 89)) > 0);
+    for (int y = 0; y < device.height(); ++y)
+        QCOMPARE(far.pixel(device.width() - 1, y), qRgb(0, 0, 0));
+    for (int x = 0; x < device.width(); ++x)
+        QCOMPARE(far.pixel(x, device.height() - 1), qRgb(0, 0, 0));
+    QCOMPARE(qAlpha(far.pixel(device.width() / 2, device.height() / 2)), 0);
 }
 
 void ScaleTest::boardDoublesAtScaleTwo()

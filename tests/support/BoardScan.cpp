@@ -17,10 +17,14 @@
 //   riflessi-board-scan focus FOCUSED UNFOCUSED SCALE   (the mark on Check6)
 //   riflessi-board-scan counter IMAGE SCALE LABEL       (its caption whole)
 //   riflessi-board-scan box IMAGE                       (a message box whole)
+//   riflessi-board-scan edges IMAGE SCALE   (prints how far in each button's and
+//     counter's outermost line lies from the rule's edge, side by side)
 //
 // Places are where the rule puts them; a border may lie up to a few device
 // pixels inside its control's edge, as styles draw them, and one outside
-// where a compositor's scaling blurs it.
+// where a compositor's scaling blurs it. The outermost line of every button
+// and counter lies on the rule's edge (within a pixel where a compositor
+// scaled the buffer): controls side by side start on the same pixel.
 
 #include "board/form/ControlDeclaration.h"
 #include "board/form/Form1Declaration.h"
@@ -32,6 +36,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -183,6 +188,53 @@ public:
             }
         }
         return best;
+    }
+
+    // How far in from its edge (negative: out) each side of `r` has its
+    // outermost line, by the same measure as side(); depth + 1 where none.
+    std::array<int, 4> edges(const QRect &r, int depth, QRgb background) const
+    {
+        std::array<int, 4> found{};
+        const auto ink = [&](QRgb a) { return distance(a, background) >= FrameContrast; };
+        for (int s = 0; s < 4; ++s) {
+            found[s] = depth + 1;
+            for (int d = -1; d <= depth; ++d) {
+                double c = 0;
+                switch ("LRTB"[s]) {
+                case 'L':
+                    c = coverage(true, r.left() + d, 0, r.top() + 3, r.bottom() - 2, ink);
+                    break;
+                case 'R':
+                    c = coverage(true, r.right() - d, 0, r.top() + 3, r.bottom() - 2, ink);
+                    break;
+                case 'T':
+                    c = coverage(false, r.top() + d, 0, r.left() + 3, r.right() - 2, ink);
+                    break;
+                case 'B':
+                    c = coverage(false, r.bottom() - d, 0, r.left() + 3, r.right() - 2, ink);
+                    break;
+                }
+                if (c >= Needed) {
+                    found[s] = d;
+                    break;
+                }
+            }
+        }
+        return found;
+    }
+
+    // The outermost line of each side of `r` on the rule's edge, as every
+    // bordered control draws it at scale 1: a style's button and a lane's
+    // own face side by side start on the same pixel. Within a pixel where a
+    // compositor scaled the buffer.
+    void onEdges(const QString &name, const QRect &r, int depth, QRgb background) const
+    {
+        const auto found = edges(r, depth, background);
+        for (int s = 0; s < 4; ++s)
+            if (resampled_ ? qAbs(found[s]) > 1 : found[s] != 0)
+                fail(QStringLiteral("%1: %2 line %3 px in from the rule's edge")
+                         .arg(name, QString(QChar("LRTB"[s])))
+                         .arg(found[s]));
     }
 
     // Every side of `r` bordered.
@@ -388,6 +440,7 @@ int scanBoard(Scan &scan, bool litWanted)
         }
         case ControlKind::Label:
             scan.box(c.name, r, band, background);
+            scan.onEdges(c.name, r, band, background);
             scan.caption(c.name, r.adjusted(band, band, -band, -band), background);
             break;
         case ControlKind::CheckBox: {
@@ -408,10 +461,15 @@ int scanBoard(Scan &scan, bool litWanted)
             const bool isLane = c.name != QLatin1String("Command7");
             if (isLane && fill == Lit)
                 ++lit;
-            if (isLane && (fill == Lit || fill == Idle))
+            // An own face is held to the rule's edges by its bevel's depth
+            // (its outer light line may be the background's colour); the
+            // style's button by its outermost line.
+            if (isLane && (fill == Lit || fill == Idle)) {
                 scan.ownFace(c.name, r, fill, c.name == QLatin1String("Command1"));
-            else
+            } else {
                 scan.box(c.name, r, band, background);
+                scan.onEdges(c.name, r, band, background);
+            }
             if (c.name == QLatin1String("Command6") && !litWanted && fill != Idle)
                 fail(QStringLiteral("Command6: face %1, not C0C0C0 at start")
                          .arg(QString::number(fill & 0xFFFFFF, 16)));
@@ -576,6 +634,21 @@ int scanBox(const Scan &scan)
     return failures ? 1 : 0;
 }
 
+// Where each bordered control's outermost line lies from the rule's edge, per side.
+int scanEdges(const Scan &scan)
+{
+    const QRgb background = scan.at(scan.px(440), scan.px(300));
+    for (const Control &c : controls()) {
+        if (c.kind != ControlKind::Label && c.kind != ControlKind::CommandButton)
+            continue;
+        const QRect r = scan.device(c.logical);
+        const auto e = scan.edges(r, scan.px(3) + 1, background);
+        std::printf("%s %d,%d %dx%d L%+d R%+d T%+d B%+d\n", qPrintable(c.name), r.x(), r.y(),
+                    r.width(), r.height(), e[0], e[1], e[2], e[3]);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -593,10 +666,13 @@ int main(int argc, char *argv[])
                          Scan(load(args[2]), args[3].toDouble()));
     if (mode == QLatin1String("counter") && args.size() == 5)
         return scanCounter(Scan(load(args[1]), args[2].toDouble()), args[3], args[4].toInt());
+    if (mode == QLatin1String("edges") && args.size() == 3)
+        return scanEdges(Scan(load(args[1]), args[2].toDouble()));
     if (mode == QLatin1String("box") && args.size() == 2)
         return scanBox(Scan(load(args[1]), 1));
     std::fprintf(stderr,
                  "usage: riflessi-board-scan board IMAGE SCALE [lit] | focus "
-                 "FOCUSED UNFOCUSED SCALE | counter IMAGE SCALE LABEL DIGITS | box IMAGE\n");
+                 "FOCUSED UNFOCUSED SCALE | counter IMAGE SCALE LABEL DIGITS | box IMAGE | edges "
+                 "IMAGE SCALE\n");
     return 2;
 }

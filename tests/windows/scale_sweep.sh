@@ -79,6 +79,9 @@ sweep_one()
     point_at "${BOARD_REST[@]}"
     xdotool click 1
     win_focus_board
+    # win_focus_board rests the pointer at a point of the board at scale 1:
+    # at 125 % that is on lane M, whose hover look would then show.
+    point_at "${BOARD_REST[@]}"
     e2e_keys a z Tab shift+Tab
     harness_wait_for 30 "the board to settle after a redraw" e2e_painted
     grab "$out/redrawn.png"

@@ -111,15 +111,6 @@ void CommandButton::updateOpacity()
     setAttribute(Qt::WA_OpaquePaintEvent, ownFace);
 }
 
-ButtonFace::Look CommandButton::lookAt(const QColor &color, const QSize &deviceSize, qreal scale,
-                                       const QPointF &offset,
-                                       const QStyleOptionButton &option) const
-{
-    return {
-        color,   deviceSize,        scale,       offset,    text(), font(), palette().cacheKey(),
-        style(), int(option.state), isDefault(), hasFocus()};
-}
-
 void CommandButton::paintEvent(QPaintEvent *event)
 {
     if (!graphical_ || !isRgbColor(backColor_)) {
@@ -129,20 +120,25 @@ void CommandButton::paintEvent(QPaintEvent *event)
 
     // Our own face, so that the colour is exact whatever the widget style does
     // with button palettes (gradients, tints); the label and focus mark are the
-    // style's. It is drawn once for each look and then copied.
+    // style's.
     QStyleOptionButton option;
     initStyleOption(&option);
     QPainter painter(this);
     const qreal scale = painter.deviceTransform().m11();
     // The face is drawn in device pixels out to the edges Qt clips the
-    // button to, so that its border is whole at a fractional scale too.
-    QPointF offset;
-    const QRect device = DevicePixels::toDevicePixels(painter, size(), &offset);
-    const ButtonFace::Look look
-        = lookAt(toQColor(backColor_), device.size(), scale, offset, option);
-    painter.drawPixmap(0, 0, face_.pixmap(look, [&](QPainter &facePainter) {
-        drawFace(facePainter, option, look.color, scale);
-    }));
+    // button to, so that its border is whole at a fractional scale too, on
+    // an image of one pixel to each: on the window's backing store at a
+    // fractional ratio, Qt's bevel (qDrawWinButton) scales its lines a
+    // second time and misses the clip's edges.
+    const QRect device = DevicePixels::toDevicePixels(painter, size());
+    const QColor color = toQColor(backColor_);
+    QImage face(device.size(), QImage::Format_RGB32);
+    face.fill(color);
+    {
+        QPainter facePainter(&face);
+        drawFace(facePainter, option, color, scale);
+    }
+    painter.drawImage(0, 0, face);
 }
 
 void CommandButton::drawFace(QPainter &painter, QStyleOptionButton &option, const QColor &color,
@@ -195,23 +191,18 @@ void CommandButton::paintStyleFace(QPaintEvent *event)
         return;
     }
     // At a fractional scale the style draws the button from the widget's
-    // fractional origin, at its rounded size: its bottom or right line can
-    // fall a pixel past the edge Qt clips the button to. The style's button
-    // is drawn whole here and brought to the clip's edges.
+    // fractional origin, at its rounded size: its far line could fall past
+    // the edge Qt clips the button to, or its first a pixel inside the one
+    // where a lane's own face starts. It is drawn stretched onto the clip,
+    // from the widget's first device pixel, as our own face is.
     QStyleOptionButton option;
     initStyleOption(&option);
-    QPointF offset;
-    const QRect device = DevicePixels::toDevicePixels(painter, size(), &offset);
-    const ButtonFace::Look look = lookAt(Qt::transparent, device.size(), scale, offset, option);
-    painter.drawPixmap(0, 0, face_.pixmap(look, [&](QPainter &facePainter) {
-        const QImage drawn
-            = DevicePixels::drawnWhole(size(), scale, offset, [&](QPainter &drawnPainter) {
-                  drawnPainter.setFont(font());
-                  drawnPainter.setPen(palette().color(foregroundRole()));
-                  drawnPainter.setBackground(palette().brush(backgroundRole()));
-                  style()->drawControl(QStyle::CE_PushButton, &option, &drawnPainter, this);
-              });
-        facePainter.setCompositionMode(QPainter::CompositionMode_Source);
-        facePainter.drawImage(0, 0, DevicePixels::fitted(drawn, look.size));
-    }));
+    const QRect device = DevicePixels::toDevicePixels(painter, size());
+    painter.drawImage(0, 0,
+                      DevicePixels::drawnOnto(size(), scale, device.size(), [&](QPainter &face) {
+                          face.setFont(font());
+                          face.setPen(palette().color(foregroundRole()));
+                          face.setBackground(palette().brush(backgroundRole()));
+                          style()->drawControl(QStyle::CE_PushButton, &option, &face, this);
+                      }));
 }

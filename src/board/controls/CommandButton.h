@@ -4,7 +4,6 @@
 
 #pragma once
 
-#include "board/paint/ButtonFace.h"
 #include "board/paint/Colors.h"
 
 #include <QPushButton>
@@ -32,15 +31,11 @@ protected:
 
 private:
     void paintStyleFace(QPaintEvent *event);
-    // The kept face's key: this button's look, drawn at `scale` in device pixels.
-    ButtonFace::Look lookAt(const QColor &color, const QSize &deviceSize, qreal scale,
-                            const QPointF &offset, const QStyleOptionButton &option) const;
     void describeColor();
     void updateOpacity();
     void drawFace(QPainter &painter, QStyleOptionButton &option, const QColor &color,
                   qreal scale) const;
 
-    ButtonFace face_;
     ColorValue backColor_ = FaceColor;
     bool graphical_ = false;
 };

@@ -75,6 +75,24 @@ QRect toDevicePixels(QPainter &painter, const QSize &size, QPointF *offset)
     return QRect(0, 0, right - left, bottom - top);
 }
 
+QImage drawnOnto(const QSize &size, qreal scale, const QSize &device,
+                 const std::function<void(QPainter &)> &draw)
+{
+    // At the scale itself, as the style draws on the screen, and stretched
+    // by the fraction of a pixel the rule's size differs from the rounded one.
+    QImage image(device, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.scale(device.width() / (size.width() * scale),
+                      device.height() / (size.height() * scale));
+        draw(painter);
+    }
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
 QRect inWidget(const QRect &logical, qreal scale, const QPointF &offset)
 {
     const auto at = [&](qreal from, int logicalEdge) { return qRound(from + logicalEdge * scale); };
@@ -82,117 +100,6 @@ QRect inWidget(const QRect &logical, qreal scale, const QPointF &offset)
     const int top = at(offset.y(), logical.top());
     return QRect(left, top, at(offset.x(), logical.left() + logical.width()) - left,
                  at(offset.y(), logical.top() + logical.height()) - top);
-}
-
-namespace {
-
-// The first column (or row) `c`, going in from the far edge, that is the same
-// as the one before it; the middle if there is none.
-int seam(const QImage &image, bool columns)
-{
-    const int length = columns ? image.width() : image.height();
-    const int across = columns ? image.height() : image.width();
-    const auto same = [&](int a, int b) {
-        for (int i = 0; i < across; ++i) {
-            const QRgb pa = columns ? image.pixel(a, i) : image.pixel(i, a);
-            const QRgb pb = columns ? image.pixel(b, i) : image.pixel(i, b);
-            if (pa != pb)
-                return false;
-        }
-        return true;
-    };
-    for (int c = length - 2; c > length / 2; --c)
-        if (same(c, c - 1))
-            return c;
-    return length / 2;
-}
-
-// Draws the columns (rows, when `columns` is false) of `source` onto
-// `painter` as `wanted` of them: the part from `seamAt` on goes to the far
-// edge, the part before it stays, and the column before `seamAt` fills the
-// columns between or the columns before it give way.
-void drawSpans(QPainter &painter, const QImage &source, int wanted, int seamAt, bool columns,
-               int otherFrom, int otherTo, int otherLength)
-{
-    const int length = columns ? source.width() : source.height();
-    const int tail = length - seamAt;
-    const int head = qMax(0, qMin(seamAt, wanted - tail));
-    const auto copy = [&](int from, int to, int count, int sourceCount) {
-        if (count <= 0 || sourceCount <= 0)
-            return;
-        if (columns)
-            painter.drawImage(QRect(to, otherTo, count, otherLength), source,
-                              QRect(from, otherFrom, sourceCount, otherLength));
-        else
-            painter.drawImage(QRect(otherTo, to, otherLength, count), source,
-                              QRect(otherFrom, from, otherLength, sourceCount));
-    };
-    copy(0, 0, head, head);
-    copy(qMax(0, seamAt - 1), head, wanted - tail - head, 1);
-    copy(seamAt, wanted - tail, tail, tail);
-}
-
-} // namespace
-
-QImage fitted(const QImage &image, const QSize &size)
-{
-    QImage source = image;
-    source.setDevicePixelRatio(1);
-    if (source.size() == size)
-        return source;
-    // Columns first, into an image as tall as the source; then its rows.
-    QImage across(size.width(), source.height(), QImage::Format_ARGB32_Premultiplied);
-    across.fill(Qt::transparent);
-    {
-        QPainter painter(&across);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        drawSpans(painter, source, size.width(), seam(source, true), true, 0, 0, source.height());
-    }
-    QImage result(size, QImage::Format_ARGB32_Premultiplied);
-    result.fill(Qt::transparent);
-    QPainter painter(&result);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    drawSpans(painter, across, size.height(), seam(across, false), false, 0, 0, size.width());
-    return result;
-}
-
-QImage drawnWhole(const QSize &size, qreal scale, const QPointF &offset,
-                  const std::function<void(QPainter &)> &draw)
-{
-    // Qt puts the widget's first device pixel at the nearest one to its
-    // origin. Where the origin lies exactly half a pixel before it (Qt 6.8,
-    // which holds the exact scale, at 291.5 for Command4 at Xft.dpi 106), the
-    // style's first line would fall half outside the image: the drawing
-    // starts a pixel later there, and fitted() brings it to the clip.
-    const auto inside = [](qreal at) { return at <= -0.5 ? at + 1 : at; };
-    const QPointF origin(inside(offset.x()), inside(offset.y()));
-    // A style may draw its far line a fraction past the rounded size: the
-    // image has two columns and rows more, kept only where something fell.
-    QImage drawn(size * scale + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
-    drawn.setDevicePixelRatio(scale);
-    drawn.fill(Qt::transparent);
-    {
-        QPainter painter(&drawn);
-        painter.translate(origin / scale);
-        draw(painter);
-    }
-    const auto empty = [&](bool column, int last) {
-        const int across = column ? drawn.height() : drawn.width();
-        for (int i = 0; i < across; ++i)
-            if (qAlpha(column ? drawn.pixel(last, i) : drawn.pixel(i, last)) != 0)
-                return false;
-        return true;
-    };
-    const auto keptLength = [&](bool column) {
-        int length = column ? drawn.width() : drawn.height();
-        for (int extra = 0; extra < 2 && empty(column, length - 1); ++extra)
-            --length;
-        return length;
-    };
-    const QSize kept(keptLength(true), keptLength(false));
-    QImage result = drawn.copy(QRect(QPoint(0, 0), kept));
-    result.setDevicePixelRatio(scale);
-    return result;
 }
 
 } // namespace DevicePixels

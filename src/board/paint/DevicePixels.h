@@ -50,25 +50,15 @@ int lineWidth(qreal scale);
 // device pixel (a fraction of a pixel either way).
 QRect toDevicePixels(QPainter &painter, const QSize &size, QPointF *offset = nullptr);
 
+// What `draw` paints over a widget of `size` at the scale, stretched onto
+// `device`, the widget's device size by the rule: what is drawn at the
+// widget's edges lands on the image's edges, one pixel to each device pixel.
+QImage drawnOnto(const QSize &size, qreal scale, const QSize &device,
+                 const std::function<void(QPainter &)> &draw);
+
 // A rectangle of the widget's client pixels in its device pixels, counted
 // from the widget's first device pixel, `offset` as toDevicePixels() gives
 // it: each edge where the rule puts it in the window.
 QRect inWidget(const QRect &logical, qreal scale, const QPointF &offset);
-
-// `image`, a widget drawn whole at the scale (round(width * s) by
-// round(height * s) pixels), brought to `size`, the widget's device
-// rectangle by the rule, which may be a pixel wider or narrower or taller or
-// shorter: its edges stay at the image's edges, and a column (row) next to
-// one just like it is repeated or dropped, the first such going in from the
-// right (bottom) edge; more of them if the sizes differ by more. The result
-// is one device pixel to each of its pixels.
-QImage fitted(const QImage &image, const QSize &size);
-
-// What `draw` paints on a widget of `size` at the scale, its origin `offset`
-// device pixels from the image's first pixel as on the screen, as an image
-// of round(width * s) by round(height * s) device pixels, or a pixel more
-// where the drawing reaches past that.
-QImage drawnWhole(const QSize &size, qreal scale, const QPointF &offset,
-                  const std::function<void(QPainter &)> &draw);
 
 } // namespace DevicePixels
