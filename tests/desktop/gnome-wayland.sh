@@ -39,7 +39,7 @@ chown "$user:" "$out/remote.in" "$out/remote.out"
 as python3 "$here/mutter-remote.py" "$out/remote.in" "$out/remote.out" >"$out/remote.log" 2>&1 &
 pids+=($!)
 exec 7<>"$out/remote.in" 8<>"$out/remote.out"
-read -r -t 40 answer <&8
+read -r -t 60 answer <&8
 [[ ${answer:-} == ok* ]] || { record session FAIL "no frames or input from mutter: $(tail -n 3 "$out/remote.log" | tr '\n' ' ')"; exit 1; }
 record session PASS "$variant on $wayland (${answer#ok })"
 remote()
@@ -69,24 +69,6 @@ grab()
 {
     # shellcheck disable=SC2086 # X Y W H
     remote shot "$1" ${2:-$GEOMETRY}
-}
-pixels()
-{
-    local format='' point
-    grab "$out/pixels.png" || return 1
-    for point in "$@"; do format+="%[hex:p{$point}]\n"; done
-    convert "$out/pixels.png" -depth 8 -format "$format" info:
-}
-faces()
-{
-    local lane points=()
-    for lane in "$@"; do points+=("${BOARD_FACE_X[lane]},${BOARD_FACE_Y[lane]}"); done
-    pixels "${points[@]}"
-}
-signature()
-{
-    grab "$out/sig.png" || return 1
-    convert "$out/sig.png" -crop "$3x$4+$1+$2" +repage -format '%#' info:
 }
 # Two frames a moment apart alike, and not the bare desktop.
 settled()
@@ -193,14 +175,7 @@ if start_game; then
     [ "$size" = 469x384 ] && record board.size PASS "$size at ${g[0]},${g[1]}" \
         || record board.size FAIL "client area $size at ${g[0]},${g[1]}, not 469x384"
     grab "$out/start.png"
-    mapfile -t f < <(faces 1 2 3 4 5 6)
-    bad=
-    [ "${f[5]}" = "$BOARD_IDLE" ] || bad+=" Command6 ${f[5]}"
-    for lane in 1 2 3 4 5; do
-        face=${f[lane - 1]}
-        [ "$face" != "$BOARD_IDLE" ] && [ "$face" != "$BOARD_LIT" ] || bad+=" Command$lane $face"
-    done
-    [ -z "$bad" ] && record board.faces PASS "${f[*]}" || record board.faces FAIL "${bad# }"
+    check_faces
 
     # Active: Qt marks a widget's focus only in the active window; no key
     # has gone in yet.
@@ -247,13 +222,7 @@ if open_verdict; then
     # shellcheck disable=SC2086 # X Y W H
     [ -n "$BOX" ] && remote shot "$out/box.png" $BOX || record verdict.box FAIL "the box not found on the monitor (monitor.png)"
     keys w s x o k m shift+w shift+s shift+x shift+o shift+k shift+m
-    until_ms=$(($(harness_now_ms) + 1500)) stayed=1
-    while [ "$(harness_now_ms)" -lt "$until_ms" ]; do
-        box_open && harness_game_running || { stayed=0; break; }
-        sleep 0.1
-    done
-    [ "$stayed" = 1 ] && record verdict.lane-keys PASS "open after w s x o k m W S X O K M" \
-        || record verdict.lane-keys FAIL "closed by a lane key (the game's status $(cat "$out/game.status" 2>/dev/null))"
+    check_box_stays_open box_open
 else
     record verdict.title FAIL "the verdict box did not open"
 fi

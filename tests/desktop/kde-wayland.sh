@@ -107,24 +107,8 @@ grab()
     as env DISPLAY="$xdisplay" import -window root -crop "$5x$6+$((ox + $3))+$((oy + $4))" +repage -depth 8 \
         png:- >"$1"
 }
-pixels()
-{
-    local format='' point
-    grab "$out/pixels.png" "${WIN[@]}" || return 1
-    for point in "$@"; do format+="%[hex:p{$point}]\n"; done
-    convert "$out/pixels.png" -format "$format" info:
-}
-faces()
-{
-    local lane points=()
-    for lane in "$@"; do points+=("${BOARD_FACE_X[lane]},${BOARD_FACE_Y[lane]}"); done
-    pixels "${points[@]}"
-}
-signature()
-{
-    grab "$out/sig.png" "${WIN[@]}" || return 1
-    convert "$out/sig.png" -crop "$3x$4+$1+$2" +repage -format '%#' info:
-}
+# The board, for pixels, faces and signature (session.sh).
+board_grab() { grab "$1" "${WIN[@]}"; }
 painted()
 {
     local a b
@@ -153,14 +137,7 @@ if start_game; then
     # The output's scale is 1: its logical pixels are the grab's.
     [ "$size" = 469x384 ] && [ "$png" = 469x384 ] && record board.size PASS "$size at scale 1" \
         || record board.size FAIL "client area $size (grabbed $png), not 469x384"
-    mapfile -t f < <(faces 1 2 3 4 5 6)
-    bad=
-    [ "${f[5]}" = "$BOARD_IDLE" ] || bad+=" Command6 ${f[5]}"
-    for lane in 1 2 3 4 5; do
-        face=${f[lane - 1]}
-        [ "$face" != "$BOARD_IDLE" ] && [ "$face" != "$BOARD_LIT" ] || bad+=" Command$lane $face"
-    done
-    [ -z "$bad" ] && record board.faces PASS "${f[*]}" || record board.faces FAIL "${bad# }"
+    check_faces
 
     check6_marked() { [ "$(signature "${BOARD_CHECK6[@]}")" != "$(signature "${BOARD_CHECK5[@]}")" ]; }
     if ! wait_until 10 is_active "${WIN[0]}"; then
@@ -232,16 +209,7 @@ if open_verdict; then
     echo "the box: ${BOX[*]}" >>"$out/kwin.log"
     keys w s x o k m shift+w shift+s shift+x shift+o shift+k shift+m
     # Nothing may close it: watched for 1.5 s after the last key.
-    until_ms=$(($(harness_now_ms) + 1500)) stayed=1
-    while [ "$(harness_now_ms)" -lt "$until_ms" ]; do
-        box_open && harness_game_running || { stayed=0; break; }
-        sleep 0.1
-    done
-    if [ "$stayed" = 1 ]; then
-        record verdict.lane-keys PASS "open after w s x o k m W S X O K M"
-    else
-        record verdict.lane-keys FAIL "closed by a lane key (the game's status $(cat "$out/game.status" 2>/dev/null))"
-    fi
+    check_box_stays_open box_open
 else
     record verdict.title FAIL "the verdict box did not open"
 fi

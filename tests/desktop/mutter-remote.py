@@ -122,13 +122,26 @@ class Remote:
         self.move(0, 0)
         time.sleep(0.2)
         Gst.init(None)
-        self.pipeline = Gst.parse_launch(
-            f"pipewiresrc path={self.node} always-copy=true ! videoconvert ! video/x-raw,format=RGB "
-            "! appsink name=sink emit-signals=true max-buffers=1 drop=true sync=false"
-        )
-        self.pipeline.get_by_name("sink").connect("new-sample", self.sample)
-        self.pipeline.set_state(Gst.State.PLAYING)
         threading.Thread(target=GLib.MainLoop().run, daemon=True).start()
+        # Under load a stream was seen to connect and never send a frame: it
+        # is connected again, the pointer nudged for a change to send.
+        for attempt in range(4):
+            self.pipeline = Gst.parse_launch(
+                f"pipewiresrc path={self.node} always-copy=true ! videoconvert ! video/x-raw,format=RGB "
+                "! appsink name=sink emit-signals=true max-buffers=1 drop=true sync=false"
+            )
+            self.pipeline.get_by_name("sink").connect("new-sample", self.sample)
+            self.pipeline.set_state(Gst.State.PLAYING)
+            deadline = time.monotonic() + 5
+            while time.monotonic() < deadline:
+                with self.lock:
+                    if self.frame is not None:
+                        return
+                time.sleep(0.05)
+            print(f"mutter-remote: no frame in 5 s (connection {attempt + 1}), connecting again", file=sys.stderr)
+            self.pipeline.set_state(Gst.State.NULL)
+            self.move(attempt + 1, attempt + 1)
+        raise SystemExit("mutter-remote: no frame from mutter's stream")
 
     def sample(self, sink):
         sample = sink.emit("pull-sample")

@@ -70,15 +70,17 @@ judge()
     fi
 }
 # The board's judge knows the plain style's shapes; Breeze (KDE) rounds the
-# corners of "Via", draws check boxes smaller than their controls and centres
-# the frame's title. Those lines are its own; every other line, a lane's or a
-# counter's above all, fails the row.
+# corners of "Via", draws check boxes smaller than their controls, centres
+# the frame's title, and draws its buttons (Via, and the lanes it draws
+# before the game colours them) a pixel inside their place. Those lines are
+# its own; every other line, a lane's own face or a counter's above all,
+# fails the row.
 board()
 {
     local problems status=0
     problems=$("$board_scan" board "$@") || status=$?
     if [ "$(cat "$out/style" 2>/dev/null)" = breeze ]; then
-        problems=$(grep -vE '^FAIL (Frame1 title: no caption|Command7: [LRTB] border found along [0-9]+ %|Check[1-6]: [LRTB] border found along [0-9]+ %)' <<<"$problems" || true)
+        problems=$(grep -vE '^FAIL (Frame1 title: no caption|Command7: [LRTB] border found along [0-9]+ %|Check[1-6]: [LRTB] border found along [0-9]+ %|Command[1-57]: [LRTB] line 1 px in from the rule.s edge)' <<<"$problems" || true)
         [ -n "$problems" ] || status=0
     fi
     [ -z "$problems" ] || echo "$problems"

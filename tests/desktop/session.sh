@@ -87,6 +87,53 @@ wait_until 10 test -S "$run/bus" || { record session FAIL "no session bus"; exit
 x_display_from_log() { grep -oE "$2" "$1" 2>/dev/null | grep -oE ':[0-9]+' | head -n 1; }
 x_ready() { as env DISPLAY="$DISPLAY" xdpyinfo >/dev/null 2>&1; }
 
+# The board's pixels, by the variant's board_grab FILE (the X11 paths: grab).
+board_grab() { grab "$1"; }
+# pixels X,Y...: each point's colour, a line each.
+pixels()
+{
+    local format='' point
+    board_grab "$out/pixels.png" || return 1
+    for point in "$@"; do format+="%[hex:p{$point}]\n"; done
+    convert "$out/pixels.png" -depth 8 -format "$format" info:
+}
+faces()
+{
+    local lane points=()
+    for lane in "$@"; do points+=("${BOARD_FACE_X[lane]},${BOARD_FACE_Y[lane]}"); done
+    pixels "${points[@]}"
+}
+# signature X Y W H: a digest of that part of the board.
+signature()
+{
+    board_grab "$out/sig.png" || return 1
+    convert "$out/sig.png" -crop "$3x$4+$1+$2" +repage -format '%#' info:
+}
+# board.faces: Command6 light grey at start, the other lanes neither grey nor red.
+check_faces()
+{
+    local f lane face bad=
+    mapfile -t f < <(faces 1 2 3 4 5 6)
+    [ "${f[5]}" = "$BOARD_IDLE" ] || bad+=" Command6 ${f[5]}"
+    for lane in 1 2 3 4 5; do
+        face=${f[lane - 1]}
+        [ "$face" != "$BOARD_IDLE" ] && [ "$face" != "$BOARD_LIT" ] || bad+=" Command$lane $face"
+    done
+    [ -z "$bad" ] && record board.faces PASS "${f[*]}" || record board.faces FAIL "${bad# }"
+}
+# check_box_stays_open OPEN: verdict.lane-keys, once they were sent: nothing
+# may close the box (as the command OPEN tells) nor end the game, for 1.5 s.
+check_box_stays_open()
+{
+    local until_ms=$(($(harness_now_ms) + 1500)) stayed=1
+    while [ "$(harness_now_ms)" -lt "$until_ms" ]; do
+        "$1" && harness_game_running || { stayed=0; break; }
+        sleep 0.1
+    done
+    [ "$stayed" = 1 ] && record verdict.lane-keys PASS "open after w s x o k m W S X O K M" \
+        || record verdict.lane-keys FAIL "closed by a lane key (the game's status $(cat "$out/game.status" 2>/dev/null))"
+}
+
 game_env=(QT_QPA_PLATFORM=xcb)
 grab_mode=root
 # Where pointer events through XTEST break the X server, "Via" is pressed
@@ -293,25 +340,6 @@ grab()
         x timeout 10 import -window "$WIN" -depth 8 png:- >"$1" 2>>"$out/grab.log"
     fi
 }
-# pixels X,Y...: the colours at client points, one per line.
-pixels()
-{
-    local format='' point
-    grab "$out/pixels.png" || return 1
-    for point in "$@"; do format+="%[hex:p{$point}]\n"; done
-    convert "$out/pixels.png" -depth 8 -format "$format" info:
-}
-faces()
-{
-    local lane points=()
-    for lane in "$@"; do points+=("${BOARD_FACE_X[lane]},${BOARD_FACE_Y[lane]}"); done
-    pixels "${points[@]}"
-}
-signature()
-{
-    grab "$out/sig.png" || return 1
-    convert "$out/sig.png" -crop "$3x$4+$1+$2" +repage -format '%#' info:
-}
 painted()
 {
     local a b
@@ -364,14 +392,7 @@ if start_game; then
     size=${g[2]}x${g[3]}
     [ "$size" = 469x384 ] && record board.size PASS "$size" || record board.size FAIL "client area $size, not 469x384"
     grab "$out/start.png"
-    mapfile -t f < <(faces 1 2 3 4 5 6)
-    bad=
-    [ "${f[5]}" = "$BOARD_IDLE" ] || bad+=" Command6 ${f[5]}"
-    for lane in 1 2 3 4 5; do
-        face=${f[lane - 1]}
-        [ "$face" != "$BOARD_IDLE" ] && [ "$face" != "$BOARD_LIT" ] || bad+=" Command$lane $face"
-    done
-    [ -z "$bad" ] && record board.faces PASS "${f[*]}" || record board.faces FAIL "${bad# }"
+    check_faces
     if [ -n "${scheme_window:-}" ]; then
         # (At the top left, outside Frame1, whose inside a style may shade.)
         frame=$(pixels 2,2)
@@ -469,17 +490,7 @@ if open_verdict; then
     x import -window "$BOX" -depth 8 png:- >"$out/box.png"
     x xdotool windowactivate --sync "$BOX" >/dev/null 2>&1 || true
     x xdotool key --delay 20 w s x o k m W S X O K M
-    # Nothing may close it: watched for 1.5 s after the last key.
-    until_ms=$(($(harness_now_ms) + 1500)) stayed=1
-    while [ "$(harness_now_ms)" -lt "$until_ms" ]; do
-        box_open && harness_game_running || { stayed=0; break; }
-        sleep 0.1
-    done
-    if [ "$stayed" = 1 ]; then
-        record verdict.lane-keys PASS "open after w s x o k m W S X O K M"
-    else
-        record verdict.lane-keys FAIL "closed by a lane key (the game's status $(cat "$out/game.status" 2>/dev/null))"
-    fi
+    check_box_stays_open box_open
 else
     record verdict.title FAIL "the verdict box did not open"
 fi

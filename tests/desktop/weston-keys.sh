@@ -29,26 +29,6 @@ wait_until 30 test -S "$run/wayland-desktop" || { record session FAIL "weston di
 session_env+=(WAYLAND_DISPLAY=wayland-desktop)
 record session PASS "weston's x11 backend (not headless) on Xvfb $DISPLAY, kiosk shell; the game on wayland-desktop"
 
-# pixels X,Y...: the colours at points of the output, one per line.
-pixels()
-{
-    local format='' point
-    as import -window root -depth 8 png:- >"$out/pixels.png" || return 1
-    for point in "$@"; do format+="%[hex:p{$point}]\n"; done
-    convert "$out/pixels.png" -depth 8 -format "$format" info:
-}
-faces()
-{
-    local lane points=()
-    for lane in "$@"; do points+=("${BOARD_FACE_X[lane]},${BOARD_FACE_Y[lane]}"); done
-    pixels "${points[@]}"
-}
-# signature X Y W H: a digest of that part of the output.
-signature()
-{
-    as import -window root -depth 8 png:- >"$out/sig.png" || return 1
-    convert "$out/sig.png" -crop "$3x$4+$1+$2" +repage -format '%#' info:
-}
 keys() { as xdotool key --delay 20 "$@"; }
 click_at() { as xdotool mousemove "$1" "$2" click 1; }
 # The pointer away from what is read: weston draws its cursor into the output.
@@ -91,17 +71,13 @@ open_verdict()
     park_pointer
     wait_until 30 box_titled && wait_until 10 box_shown
 }
+# The board, for pixels, faces and signature (session.sh): the whole screen.
+board_grab() { as import -window root -depth 8 png:- >"$1"; }
 
 if start_game; then
     record board.size SKIP "kiosk makes the window fill the output; the board judged at its top left"
     convert "$out/pixels.png" -crop 469x384+0+0 +repage "$out/start.png"
-    mapfile -t f < <(faces 1 2 3 4 5 6)
-    bad=
-    [ "${f[5]}" = "$BOARD_IDLE" ] || bad+=" Command6 ${f[5]}"
-    for lane in 1 2 3 4 5; do
-        [ "${f[lane - 1]}" != "$BOARD_IDLE" ] && [ "${f[lane - 1]}" != "$BOARD_LIT" ] || bad+=" Command$lane ${f[lane - 1]}"
-    done
-    [ -z "$bad" ] && record board.faces PASS "${f[*]}" || record board.faces FAIL "${bad# }"
+    check_faces
     check6_marked() { [ "$(signature "${BOARD_CHECK6[@]}")" != "$(signature "${BOARD_CHECK5[@]}")" ]; }
     if wait_until 10 check6_marked; then
         record focus.check6 PASS "the mark on Check6 (kiosk gives the window the keyboard)"
@@ -145,13 +121,7 @@ fi
 if open_verdict; then
     record verdict.title PASS "NON CI CREDO... RITIRATIII !!!! (the box's xdg_toplevel title)"
     keys w s x o k m W S X O K M
-    until_ms=$(($(harness_now_ms) + 1500)) stayed=1
-    while [ "$(harness_now_ms)" -lt "$until_ms" ]; do
-        box_shown && harness_game_running || { stayed=0; break; }
-        sleep 0.1
-    done
-    [ "$stayed" = 1 ] && record verdict.lane-keys PASS "open after w s x o k m W S X O K M" \
-        || record verdict.lane-keys FAIL "closed by a lane key (the game's status $(cat "$out/game.status" 2>/dev/null))"
+    check_box_stays_open box_shown
 else
     record verdict.title FAIL "the verdict box did not open ($(box_titled && echo titled || echo no title), $(box_shown && echo shown || echo not shown))"
 fi
