@@ -26,6 +26,11 @@ pids+=($!)
 wait_until 10 test -S "$run/pipewire-0" || { record session FAIL "pipewire did not start: $(tail -n 3 "$out/pipewire.log" | tr '\n' ' ')"; exit 1; }
 as wireplumber >"$out/wireplumber.log" 2>&1 &
 pids+=($!)
+# The session manager in place before mutter's stream is made: one made
+# before it had no frame in about one start in four.
+wireplumber_ready() { as pw-dump 2>/dev/null | grep -q '"application.name": "WirePlumber"'; }
+wait_until 15 wireplumber_ready || { record session FAIL "wireplumber did not start: $(tail -n 3 "$out/wireplumber.log" | tr '
+' ' ')"; exit 1; }
 as env XDG_SESSION_TYPE=wayland mutter --headless --virtual-monitor 1024x768 --wayland >"$out/wm.log" 2>&1 &
 pids+=($!)
 wayland=

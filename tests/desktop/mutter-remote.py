@@ -19,6 +19,7 @@ on ANSWERS ("ok ..." or "error ..."):
 Usage: mutter-remote.py COMMANDS ANSWERS
 """
 
+import os
 import struct
 import sys
 import threading
@@ -123,25 +124,22 @@ class Remote:
         time.sleep(0.2)
         Gst.init(None)
         threading.Thread(target=GLib.MainLoop().run, daemon=True).start()
-        # Under load a stream was seen to connect and never send a frame: it
-        # is connected again, the pointer nudged for a change to send.
-        for attempt in range(4):
-            self.pipeline = Gst.parse_launch(
-                f"pipewiresrc path={self.node} always-copy=true ! videoconvert ! video/x-raw,format=RGB "
-                "! appsink name=sink emit-signals=true max-buffers=1 drop=true sync=false"
-            )
-            self.pipeline.get_by_name("sink").connect("new-sample", self.sample)
-            self.pipeline.set_state(Gst.State.PLAYING)
-            deadline = time.monotonic() + 5
-            while time.monotonic() < deadline:
-                with self.lock:
-                    if self.frame is not None:
-                        return
-                time.sleep(0.05)
-            print(f"mutter-remote: no frame in 5 s (connection {attempt + 1}), connecting again", file=sys.stderr)
-            self.pipeline.set_state(Gst.State.NULL)
-            self.move(attempt + 1, attempt + 1)
-        raise SystemExit("mutter-remote: no frame from mutter's stream")
+        self.pipeline = Gst.parse_launch(
+            f"pipewiresrc path={self.node} always-copy=true ! videoconvert ! video/x-raw,format=RGB "
+            "! appsink name=sink emit-signals=true max-buffers=1 drop=true sync=false"
+        )
+        self.pipeline.get_by_name("sink").connect("new-sample", self.sample)
+        self.pipeline.set_state(Gst.State.PLAYING)
+        # Ready once a frame came: a stream that sends none (as one made
+        # before wireplumber ran) ends this at once, with a word why.
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            with self.lock:
+                if self.frame is not None:
+                    return
+            time.sleep(0.05)
+        print("mutter-remote: no frame from mutter's stream in 10 s", file=sys.stderr, flush=True)
+        os._exit(3)
 
     def sample(self, sink):
         sample = sink.emit("pull-sample")
