@@ -134,6 +134,30 @@ check_box_stays_open()
         || record verdict.lane-keys FAIL "closed by a lane key (the game's status $(cat "$out/game.status" 2>/dev/null))"
 }
 
+# check_hit SEND KEEP: keys.hit, once Via is pressed with Label1 read into
+# $label1: W (sent by the command SEND) while Command1 is red. A lane stays
+# red for as little as 40 ms, which a key seen red may miss: up to five times
+# red. KEEP keeps the first red grab ($out/pixels.png) as $out/lit.png.
+check_hit()
+{
+    local tries=0 hit=0
+    lane1_lit() { [ "$(faces 1)" = "$BOARD_LIT" ]; }
+    label1_moved() { [ "$(signature "${BOARD_LABEL1[@]}")" != "$label1" ]; }
+    while [ "$hit" = 0 ] && [ "$tries" -lt 5 ] && wait_until 30 lane1_lit; do
+        "$1" w
+        tries=$((tries + 1))
+        [ "$tries" = 1 ] && "$2"
+        wait_until 5 label1_moved && hit=1
+    done
+    if [ "$hit" = 1 ]; then
+        record keys.hit PASS "w on red Command1 counted on Label1 (on red $tries)"
+    elif [ "$tries" -gt 0 ]; then
+        record keys.hit FAIL "w on red Command1 left Label1 as it was, $tries times"
+    else
+        record keys.hit FAIL "Command1 never exactly $BOARD_LIT after Via"
+    fi
+}
+
 game_env=(QT_QPA_PLATFORM=xcb)
 grab_mode=root
 # Where pointer events through XTEST break the X server, "Via" is pressed
@@ -440,24 +464,8 @@ if start_game; then
     # count on Label2: only Label1 tells the hit.)
     label1=$(signature "${BOARD_LABEL1[@]}")
     press_via
-    lane1_lit() { [ "$(faces 1)" = "$BOARD_LIT" ]; }
-    label1_moved() { [ "$(signature "${BOARD_LABEL1[@]}")" != "$label1" ]; }
-    # A lane stays red for as little as 40 ms, which a key seen red may miss:
-    # up to five times red.
-    tries=0 hit=0
-    while [ "$hit" = 0 ] && [ "$tries" -lt 5 ] && wait_until 30 lane1_lit; do
-        board_keys w
-        tries=$((tries + 1))
-        [ "$tries" = 1 ] && cp "$out/pixels.png" "$out/lit.png"
-        wait_until 5 label1_moved && hit=1
-    done
-    if [ "$hit" = 1 ]; then
-        record keys.hit PASS "w on red Command1 counted on Label1 (on red $tries)"
-    elif [ "$tries" -gt 0 ]; then
-        record keys.hit FAIL "w on red Command1 left Label1 as it was, $tries times"
-    else
-        record keys.hit FAIL "Command1 never exactly $BOARD_LIT after Via"
-    fi
+    keep_lit() { cp "$out/pixels.png" "$out/lit.png"; }
+    check_hit board_keys keep_lit
     harness_stop_game
 else
     record board.size FAIL "no painted window Form1 (window ${WIN:-none}, $(file -b "$out/pixels.png" 2>/dev/null))"

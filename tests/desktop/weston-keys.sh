@@ -96,23 +96,9 @@ if start_game; then
     label1=$(signature "${BOARD_LABEL1[@]}")
     click_at "${BOARD_VIA[@]}"
     park_pointer
-    lane1_lit() { [ "$(faces 1)" = "$BOARD_LIT" ]; }
-    label1_moved() { [ "$(signature "${BOARD_LABEL1[@]}")" != "$label1" ]; }
-    # (Up to five times red, as in session.sh.)
-    tries=0 hit=0
-    while [ "$hit" = 0 ] && [ "$tries" -lt 5 ] && wait_until 30 lane1_lit; do
-        keys w
-        tries=$((tries + 1))
-        [ "$tries" = 1 ] && convert "$out/pixels.png" -crop 469x384+0+0 +repage "$out/lit.png"
-        wait_until 5 label1_moved && hit=1
-    done
-    if [ "$hit" = 1 ]; then
-        record keys.hit PASS "w on red Command1 counted on Label1 (on red $tries)"
-    elif [ "$tries" -gt 0 ]; then
-        record keys.hit FAIL "w on red Command1 left Label1 as it was, $tries times"
-    else
-        record keys.hit FAIL "Command1 never exactly $BOARD_LIT after Via"
-    fi
+    # (The board at the output's top left.)
+    keep_lit() { convert "$out/pixels.png" -crop 469x384+0+0 +repage "$out/lit.png"; }
+    check_hit keys keep_lit
     harness_stop_game
 else
     record board.size FAIL "no painted board at the output's top left"
