@@ -28,7 +28,7 @@ mkdir -m 755 "$root"
 "${sudo[@]}" cp "$deb" "$root/opt/"
 "${sudo[@]}" mkdir -p "$root/opt/riflessi-desktop"
 "${sudo[@]}" cp "$here/session.sh" "$here/gnome-wayland.sh" "$here/mutter-remote.py" "$here/kde-wayland.sh" \
-    "$here/kwin-input.c" "$here/kwin.py" "$here/cm-owner.c" "$here/weston-keys.sh" "$here/../support/harness.sh" \
+    "$here/kwin-input.c" "$here/kwin.py" "$here/cm-owner.c" "$here/weston-keys.sh" "$here/weston-xwayland.sh" "$here/../support/harness.sh" \
     "$here/../e2e/wm-close.c" "$root/opt/riflessi-desktop/"
 
 # shellcheck disable=SC2016 # expanded by the inner shell

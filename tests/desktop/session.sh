@@ -17,7 +17,8 @@
 #   kde-x11       kwin_wayland --virtual, Breeze; the game through its Xwayland
 #                 (Plasma 5: Qt's own KDE theme and Fusion, which Qt 6 meets there)
 #   kde-dark-x11  the same under the Breeze Dark colour scheme
-#   weston-x11    weston's headless backend; the game through its Xwayland
+#   weston-x11    weston's x11 backend on Xvfb, with a seat; the game through its
+#                 Xwayland (weston-xwayland.sh)
 #   gnome-wayland mutter headless; the game as its native Wayland client
 #                 (gnome-wayland.sh)
 #   kde-wayland, kde-dark-wayland  KWin, Breeze, Breeze Dark; the game a native
@@ -160,9 +161,6 @@ check_hit()
 
 game_env=(QT_QPA_PLATFORM=xcb)
 grab_mode=root
-# Where pointer events through XTEST break the X server, "Via" is pressed
-# from the keyboard and OK is not clicked.
-pointer=1
 # The widget style the desktop gives, where its rules differ (see below).
 style=
 # weston's headless backend, its pixman renderer and its kiosk shell, as weston 13 and
@@ -320,15 +318,8 @@ weston-wayland-keys)
     exit 0
     ;;
 weston-x11)
-    as weston "${weston_headless[@]:0:1}" --xwayland --width=1024 --height=768 --socket=wayland-desktop --debug \
-        --log="$out/wm.log" >/dev/null 2>&1 &
-    pids+=($!)
-    DISPLAY=
-    find_x() { local s; for s in /tmp/.X11-unix/X*; do [ -S "$s" ] && DISPLAY=:${s##*/X} && x_ready && return 0; done; return 1; }
-    wait_until 30 find_x || true
-    grab_mode=window
-    # Its Xwayland aborts (SIGABRT, in its log) on XTEST's pointer motion.
-    pointer=0
+    # shellcheck source=weston-xwayland.sh
+    source "$here/weston-xwayland.sh"
     ;;
 *)
     record session FAIL "no variant $variant"
@@ -373,25 +364,15 @@ painted()
     b=$(signature 0 0 469 384) || return 1
     [ "$a" = "$b" ]
 }
-click_at()
-{
-    # (Without --sync: an Xwayland pointer need not follow XTEST's motion
-    # where xdotool looks for it, yet the click lands where it was sent.)
-    x xdotool mousemove --window "$WIN" "$1" "$2" click 1
-}
-keys() { x xdotool key --delay 20 "$@"; }
-# Keys for the board: where no window manager activates it, its focus is set
-# again first, for the compositor may hand it back to the pointer's window.
-board_keys() { [ -z "${unmanaged:-}" ] || wait_until 5 focused || true; keys "$@"; }
-# "Via", by a click, or else from the first focus (Check6) six Tabs on and Space.
-press_via()
-{
-    if [ "$pointer" = 1 ]; then
-        click_at "${BOARD_VIA[@]}"
-    else
-        board_keys Tab Tab Tab Tab Tab Tab space
-    fi
-}
+# xdotool on the display whose XTEST is the keyboard and pointer.
+input() { x xdotool "$@"; }
+# click_in WINDOW X Y: a click at that client point of the window.
+# (Without --sync: an Xwayland pointer need not follow XTEST's motion
+# where xdotool looks for it, yet the click lands where it was sent.)
+click_in() { input mousemove --window "$1" "$2" "$3" click 1; }
+click_at() { click_in "$WIN" "$@"; }
+keys() { input key --delay 20 "$@"; }
+press_via() { click_at "${BOARD_VIA[@]}"; }
 start_game()
 {
     harness_launch_game setpriv --reuid="$user" --regid="$user" --init-groups \
@@ -400,15 +381,11 @@ start_game()
     GEOMETRY=$(geometry)
     wait_until 30 painted
 }
-activate()
-{
-    x xdotool windowactivate --sync "$WIN" >/dev/null 2>&1 && return
-    # Where no window manager activates it (weston's headless one has no seat),
-    # the input focus is set on it, again until it holds.
-    focused() { [ "$(x xdotool getwindowfocus 2>/dev/null)" = "$WIN" ] || { x xdotool windowfocus "$WIN"; false; }; }
-    unmanaged=1
-    wait_until 5 focused || echo "activate: the focus is on $(x xdotool getwindowfocus 2>&1), not $WIN" >&2
-}
+# is_active WINDOW: active as the window manager says.
+is_active() { x xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -qiE "# $(printf '0x%x' "$1")(,|$)"; }
+activate() { x xdotool windowactivate --sync "$WIN" >/dev/null 2>&1 || true; }
+activate_box() { x xdotool windowactivate --sync "$BOX" >/dev/null 2>&1 || true; }
+[ "$variant" != weston-x11 ] || weston_xwayland_input
 
 # The board as it opens.
 if start_game; then
@@ -425,12 +402,9 @@ if start_game; then
     fi
 
     activate
-    # Active as the window manager says (weston's headless backend has no
-    # seat: its windows never are, though XTEST's keys reach them).
-    is_active() { x xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -qiE "# $(printf '0x%x' "$WIN")(,|$)"; }
     check6_marked() { [ "$(signature "${BOARD_CHECK6[@]}")" != "$(signature "${BOARD_CHECK5[@]}")" ]; }
-    if ! wait_until 10 is_active; then
-        record focus.check6 SKIP "never active: $(x xprop -root _NET_ACTIVE_WINDOW 2>&1)"
+    if ! wait_until 10 is_active "$WIN"; then
+        record focus.check6 FAIL "never active: $(x xprop -root _NET_ACTIVE_WINDOW 2>&1)"
     elif wait_until 10 check6_marked; then
         record focus.check6 PASS "the mark on Check6 once active"
     else
@@ -450,10 +424,7 @@ if start_game; then
 
     # A miss before "Via", where no lane moves: M on light grey Command6.
     label1=$(signature "${BOARD_LABEL1[@]}") label2=$(signature "${BOARD_LABEL2[@]}")
-    # (Without a window manager's activation, the focus set on the window
-    # before may have gone back to the pointer's window by now.)
-    activate
-    board_keys m
+    keys m
     label2_moved() { [ "$(signature "${BOARD_LABEL2[@]}")" != "$label2" ]; }
     if wait_until 5 label2_moved && [ "$(signature "${BOARD_LABEL1[@]}")" = "$label1" ]; then
         record keys.miss PASS "m on light grey Command6 counted on Label2"
@@ -465,7 +436,7 @@ if start_game; then
     label1=$(signature "${BOARD_LABEL1[@]}")
     press_via
     keep_lit() { cp "$out/pixels.png" "$out/lit.png"; }
-    check_hit board_keys keep_lit
+    check_hit keys keep_lit
     harness_stop_game
 else
     record board.size FAIL "no painted window Form1 (window ${WIN:-none}, $(file -b "$out/pixels.png" 2>/dev/null))"
@@ -483,9 +454,8 @@ open_verdict()
     activate
     local label2
     label2=$(signature "${BOARD_LABEL2[@]}")
-    [ -z "${unmanaged:-}" ] || wait_until 5 focused || true
     # shellcheck disable=SC2046 # one word a key
-    x xdotool key --delay 5 $(printf 'm %.0s' $(seq 100))
+    input key --delay 5 $(printf 'm %.0s' $(seq 100))
     label2_moved() { [ "$(signature "${BOARD_LABEL2[@]}")" != "$label2" ] && painted; }
     wait_until 20 label2_moved || return 1
     press_via
@@ -496,8 +466,8 @@ if open_verdict; then
     [ "$title" = "NON CI CREDO... RITIRATIII !!!!" ] && record verdict.title PASS "$title" \
         || record verdict.title FAIL "\"$title\""
     x import -window "$BOX" -depth 8 png:- >"$out/box.png"
-    x xdotool windowactivate --sync "$BOX" >/dev/null 2>&1 || true
-    x xdotool key --delay 20 w s x o k m W S X O K M
+    activate_box
+    keys w s x o k m W S X O K M
     check_box_stays_open box_open
 else
     record verdict.title FAIL "the verdict box did not open"
@@ -516,18 +486,16 @@ ok_button()
     [[ $trim =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
     echo "$((w / 2 + BASH_REMATCH[3] + BASH_REMATCH[1] / 2)) $((h - h / 3 + BASH_REMATCH[4] + BASH_REMATCH[2] / 2))"
 }
-answers=(Return space Escape)
-[ "$pointer" = 1 ] && answers+=(click) || record verdict.ok-click SKIP "no pointer through XTEST here"
-for answer in "${answers[@]}"; do
+for answer in Return space Escape click; do
     if ! open_verdict; then
         record "verdict.ok-$answer" FAIL "the verdict box did not open"
         harness_stop_game
         continue
     fi
-    x xdotool windowactivate --sync "$BOX" >/dev/null 2>&1 || true
+    activate_box
     if [ "$answer" = click ]; then
         if read -r bx by < <(ok_button); then
-            x xdotool mousemove --window "$BOX" "$bx" "$by" click 1
+            click_in "$BOX" "$bx" "$by"
         else
             record "verdict.ok-$answer" FAIL "no OK button found in the box"
             harness_stop_game
@@ -539,9 +507,6 @@ for answer in "${answers[@]}"; do
     if wait_until 20 harness_game_ended; then
         status=$(cat "$out/game.status")
         [ "$status" = 0 ] && record "verdict.ok-$answer" PASS "status 0" || record "verdict.ok-$answer" FAIL "status $status"
-    elif [ "$answer" = space ] && ! x xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -qiE "# $(printf '0x%x' "$BOX")(,|$)"; then
-        # Space acts on the focused button alone, and a box never active may have none.
-        record "verdict.ok-$answer" SKIP "the game did not end; the box not active ($(x xprop -root _NET_ACTIVE_WINDOW 2>&1))"
     else
         record "verdict.ok-$answer" FAIL "the game did not end"
     fi
