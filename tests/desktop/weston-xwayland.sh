@@ -32,7 +32,7 @@ grab_mode=window
 # bottom edges beyond it. weston 10 moves its pointer by the X pointer's
 # motion from where it last entered weston's window: the pointer enters it
 # once, from the edge, for weston's pointer to be where the X pointer is.
-as env DISPLAY="$OUTER" xdotool mousemove 1060 780 sleep 0.2 mousemove 512 384
+as env DISPLAY="$OUTER" xdotool mousemove 1060 780 mousemove 512 384
 
 # Input on the Xvfb: weston's seat.
 outer() { as env DISPLAY="$OUTER" xdotool "$@"; }
@@ -53,8 +53,9 @@ weston_xwayland_input()
         outer mousemove "$((g[0] + $2))" "$((g[1] + $3))"
         wait_until 5 pointer_at "$((g[0] + $2))" "$((g[1] + $3))"
     }
-    # (A click on a window the pointer entered a moment before was lost, at
-    # times, on weston 14: the pointer is on the game's window before.)
+    # (On weston 14, a click on a new window that the pointer entered a
+    # moment before did not press Via, at times, though the game got it: the
+    # pointer is put on the game's window as soon as it is active.)
     click_in() { point_in "$@" && outer click 1; }
     # weston's window manager activates a window once it maps it; the
     # pointer is then moved onto it, on a bare spot, as a player's hand does.
