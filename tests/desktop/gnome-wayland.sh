@@ -20,33 +20,70 @@
 declare -A code=([w]=17 [s]=31 [x]=45 [o]=24 [k]=37 [m]=50 [Tab]=15 [space]=57 [Return]=28 [Escape]=1
     [Shift]=42 [Alt]=56 [F4]=62)
 
-as pipewire >"$out/pipewire.log" 2>&1 &
+spawn pipewire >"$out/pipewire.log" 2>&1
 pids+=($!)
 # Its socket before those who connect to it at their start.
 wait_until 10 test -S "$run/pipewire-0" || { record session FAIL "pipewire did not start: $(tail -n 3 "$out/pipewire.log" | tr '\n' ' ')"; exit 1; }
-as wireplumber >"$out/wireplumber.log" 2>&1 &
+spawn wireplumber >"$out/wireplumber.log" 2>&1
 pids+=($!)
 # The session manager in place before mutter's stream is made: one made
 # before it had no frame in about one start in four.
 wireplumber_ready() { as pw-dump 2>/dev/null | grep -q '"application.name": "WirePlumber"'; }
-wait_until 15 wireplumber_ready || { record session FAIL "wireplumber did not start: $(tail -n 3 "$out/wireplumber.log" | tr '
-' ' ')"; exit 1; }
-as env XDG_SESSION_TYPE=wayland mutter --headless --virtual-monitor 1024x768 --wayland >"$out/wm.log" 2>&1 &
-pids+=($!)
-wayland=
-mutter_wayland() { wayland=$(grep -oE "Using Wayland display name '[^']+'" "$out/wm.log" | cut -d"'" -f2); [ -n "$wayland" ]; }
-wait_until 30 mutter_wayland && wait_until 10 test -S "$run/$wayland" \
-    || { record session FAIL "mutter did not start: $(tail -n 3 "$out/wm.log" | tr '\n' ' ')"; exit 1; }
+wait_until 15 wireplumber_ready || { record session FAIL "wireplumber did not start: $(tail -n 3 "$out/wireplumber.log" | tr '\n' ' ')"; exit 1; }
 
-# mutter-remote.py: one command a line on fd 7, one answer a line on fd 8.
-mkfifo "$out/remote.in" "$out/remote.out"
-chown "$user:" "$out/remote.in" "$out/remote.out"
-as python3 "$here/mutter-remote.py" "$out/remote.in" "$out/remote.out" >"$out/remote.log" 2>&1 &
-pids+=($!)
-exec 7<>"$out/remote.in" 8<>"$out/remote.out"
-read -r -t 60 answer <&8
-[[ ${answer:-} == ok* ]] || { record session FAIL "no frames or input from mutter: $(tail -n 3 "$out/remote.log" | tr '\n' ' ')"; exit 1; }
-record session PASS "$variant on $wayland (${answer#ok })"
+# start_desktop: mutter, and mutter-remote.py on fd 7 (one command a line)
+# and fd 8 (one answer a line); its first answer, once a frame of the
+# monitor came, in $started (else what failed). Under load a mutter was
+# seen whose stream never sent a frame, however often mutter-remote
+# connected to it again: mutter is then started anew, up to three times,
+# the failed start's logs kept as N.wm.log and N.remote.log. (Not
+# wireplumber: one started again in the same session never came up.)
+desktop_pids=()
+wayland=
+start_desktop()
+{
+    # (MUTTER_DEBUG: the stream's states and frames, in wm.log.)
+    spawn env XDG_SESSION_TYPE=wayland MUTTER_DEBUG=screen-cast mutter --headless --virtual-monitor 1024x768 --wayland \
+        >"$out/wm.log" 2>&1
+    desktop_pids+=($!)
+    mutter_wayland() { wayland=$(grep -oE "Using Wayland display name '[^']+'" "$out/wm.log" | cut -d"'" -f2); [ -n "$wayland" ]; }
+    wait_until 30 mutter_wayland && wait_until 10 test -S "$run/$wayland" \
+        || { started="mutter did not start: $(tail -n 3 "$out/wm.log" | tr '\n' ' ')"; return 1; }
+    rm -f "$out/remote.in" "$out/remote.out"
+    mkfifo "$out/remote.in" "$out/remote.out"
+    chown "$user:" "$out/remote.in" "$out/remote.out"
+    spawn python3 "$here/mutter-remote.py" "$out/remote.in" "$out/remote.out" >"$out/remote.log" 2>&1
+    desktop_pids+=($!)
+    exec 7<>"$out/remote.in" 8<>"$out/remote.out"
+    local answer='' remote_pid=${desktop_pids[-1]} deadline=$(($(harness_now_ms) + 60000))
+    # (Until it answers, ends, or a minute passed.)
+    until read -r -t 1 answer <&8; do
+        kill -0 "$remote_pid" 2>/dev/null && [ "$(harness_now_ms)" -lt "$deadline" ] || break
+    done
+    [[ ${answer:-} == ok* ]] || { started="no frames or input from mutter: $(tail -n 3 "$out/remote.log" | tr '\n' ' ')"; return 1; }
+    started=${answer#ok }
+}
+stop_desktop()
+{
+    local pid
+    exec 7>&- 8>&-
+    for pid in "${desktop_pids[@]}"; do kill "$pid" 2>/dev/null; done
+    for pid in "${desktop_pids[@]}"; do wait "$pid" 2>/dev/null; done
+    desktop_pids=()
+    # What the stopped mutter left: its sockets and its X displays' locks.
+    rm -f "$run/wayland-"* /tmp/.X*-lock /tmp/.X11-unix/X*
+}
+trap 'stop_desktop; cleanup' EXIT
+started='' attempt=1
+until start_desktop; do
+    for log in wm remote; do mv "$out/$log.log" "$out/$attempt.$log.log" 2>/dev/null; done
+    stop_desktop
+    [ "$attempt" -lt 3 ] || { record session FAIL "$started (3 starts)"; exit 1; }
+    echo "gnome-wayland: start $attempt: $started" >&2
+    attempt=$((attempt + 1))
+done
+[ "$attempt" = 1 ] || started+=", start $attempt of 3"
+record session PASS "$variant on $wayland ($started)"
 remote()
 {
     local answer

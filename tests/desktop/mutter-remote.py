@@ -129,6 +129,10 @@ class Remote:
             "! appsink name=sink emit-signals=true max-buffers=1 drop=true sync=false"
         )
         self.pipeline.get_by_name("sink").connect("new-sample", self.sample)
+        bus = self.pipeline.get_bus()
+        bus.add_signal_watch()
+        bus.connect("message::error", lambda _bus, m: print(f"mutter-remote: {m.parse_error()[0].message}", file=sys.stderr, flush=True))
+        bus.connect("message::warning", lambda _bus, m: print(f"mutter-remote: {m.parse_warning()[0].message}", file=sys.stderr, flush=True))
         self.pipeline.set_state(Gst.State.PLAYING)
         # Ready once a frame came: a stream that sends none (as one made
         # before wireplumber ran) ends this at once, with a word why.
@@ -138,7 +142,9 @@ class Remote:
                 if self.frame is not None:
                     return
             time.sleep(0.05)
-        print("mutter-remote: no frame from mutter's stream in 10 s", file=sys.stderr, flush=True)
+        _, state, _ = self.pipeline.get_state(0)
+        print(f"mutter-remote: no frame from mutter's stream (node {self.node}) in 10 s, the pipeline {state.value_nick}",
+              file=sys.stderr, flush=True)
         os._exit(3)
 
     def sample(self, sink):

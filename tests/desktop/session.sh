@@ -68,6 +68,9 @@ trap "exit 130" INT TERM HUP
 session_env=(PATH=/usr/local/bin:/usr/bin:/bin:/usr/games HOME="$home" USER="$user"
     XDG_RUNTIME_DIR="$run" LC_ALL=C.UTF-8 DBUS_SESSION_BUS_ADDRESS="unix:path=$run/bus")
 as() { setpriv --reuid="$user" --regid="$user" --init-groups env -i "${session_env[@]}" "$@"; }
+# spawn COMMAND...: as, in the background, $! the command's own process (a
+# function run with & is a shell of its own, the command its child).
+spawn() { (exec setpriv --reuid="$user" --regid="$user" --init-groups env -i "${session_env[@]}" "$@") & }
 record() { printf '%s\t%s\t%s\n' "$1" "$2" "${3//$'\n'/; }" >>"$out/results"; echo "session $variant: $1 $2 $3" >&2; }
 # wait_until SECONDS COMMAND...: polls every 50 ms; status 1 on timeout.
 wait_until()
