@@ -166,19 +166,10 @@ if start_game; then
     fi
     label1=$(signature "${BOARD_LABEL1[@]}")
     press_via
-    lane1_lit() { [ "$(faces 1)" = "$BOARD_LIT" ]; }
-    if wait_until 30 lane1_lit; then
-        keys w
-        cp "$out/pixels.png" "$out/lit.png"
-        label1_moved() { [ "$(signature "${BOARD_LABEL1[@]}")" != "$label1" ]; }
-        if wait_until 5 label1_moved; then
-            record keys.hit PASS "w on red Command1 counted on Label1"
-        else
-            record keys.hit FAIL "w on red Command1 left Label1 as it was"
-        fi
-    else
-        record keys.hit FAIL "Command1 never exactly $BOARD_LIT after Via"
-    fi
+    keep_lit() { cp "$out/pixels.png" "$out/lit.png"; }
+    # watch_hit X Y: that point of the board red on the Xvfb, then W.
+    watch_hit() { as "$here/pixel-key" "$xdisplay" root $((ox + WIN[1] + $1)) $((oy + WIN[2] + $2)) "$BOARD_LIT" 30000 && keys w; }
+    check_hit keys keep_lit watch_hit
     harness_stop_game
 else
     record board.size FAIL "no painted window Form1 (window ${WIN[*]:-none})"

@@ -28,7 +28,7 @@ mkdir -m 755 "$root"
 "${sudo[@]}" cp "$deb" "$root/opt/"
 "${sudo[@]}" mkdir -p "$root/opt/riflessi-desktop"
 "${sudo[@]}" cp "$here/session.sh" "$here/gnome-wayland.sh" "$here/mutter-remote.py" "$here/kde-wayland.sh" \
-    "$here/kwin-input.c" "$here/kwin.py" "$here/cm-owner.c" "$here/weston-keys.sh" "$here/weston-xwayland.sh" "$here/../support/harness.sh" \
+    "$here/kwin-input.c" "$here/kwin.py" "$here/cm-owner.c" "$here/pixel-key.c" "$here/weston-keys.sh" "$here/weston-xwayland.sh" "$here/../support/harness.sh" \
     "$here/../e2e/wm-close.c" "$root/opt/riflessi-desktop/"
 
 # shellcheck disable=SC2016 # expanded by the inner shell
@@ -42,7 +42,7 @@ mount -t tmpfs tmpfs "$ROOT/run"
 cp /etc/resolv.conf "$ROOT/etc/resolv.conf"
 chroot "$ROOT" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$DEB" >"$ROOT/opt/apt.log" 2>&1 \
     || { tail -n 20 "$ROOT/opt/apt.log" >&2; exit 1; }
-for tool in wm-close cm-owner; do
+for tool in wm-close cm-owner pixel-key; do
     chroot "$ROOT" gcc -O2 -o "/opt/riflessi-desktop/$tool" "/opt/riflessi-desktop/$tool.c" -lX11
 done
 # (Debian 13 names it libqt6core6t64, Debian 12 libqt6core6.)

@@ -138,17 +138,28 @@ check_box_stays_open()
         || record verdict.lane-keys FAIL "closed by a lane key (the game's status $(cat "$out/game.status" 2>/dev/null))"
 }
 
-# check_hit SEND KEEP: keys.hit, once Via is pressed with Label1 read into
-# $label1: W (sent by the command SEND) while Command1 is red. A lane stays
-# red for as little as 40 ms, which a key seen red may miss: up to five times
-# red. KEEP keeps the first red grab ($out/pixels.png) as $out/lit.png.
+# check_hit SEND KEEP [WATCH]: keys.hit, once Via is pressed with Label1
+# read into $label1: W (sent by the command SEND) while Command1 is red. A
+# lane stays red for as little as 40 ms, which a key seen red may miss: up to
+# five times red. KEEP keeps the first red grab ($out/pixels.png) as
+# $out/lit.png. After that first grab, the command WATCH X Y (the board's
+# point of Command1's face), where a row has one, waits for it red and sends
+# W itself, at once: under load, a grab and a new process for the key took
+# longer than the lane stayed red.
 check_hit()
 {
     local tries=0 hit=0
     lane1_lit() { [ "$(faces 1)" = "$BOARD_LIT" ]; }
     label1_moved() { [ "$(signature "${BOARD_LABEL1[@]}")" != "$label1" ]; }
-    while [ "$hit" = 0 ] && [ "$tries" -lt 5 ] && wait_until 30 lane1_lit; do
-        "$1" w
+    lit_and_sent()
+    {
+        if [ "$tries" -gt 0 ] && [ -n "${3:-}" ]; then
+            "$3" "${BOARD_FACE_X[1]}" "${BOARD_FACE_Y[1]}"
+        else
+            wait_until 30 lane1_lit && "$1" w
+        fi
+    }
+    while [ "$hit" = 0 ] && [ "$tries" -lt 5 ] && lit_and_sent "$@"; do
         tries=$((tries + 1))
         [ "$tries" = 1 ] && "$2"
         wait_until 5 label1_moved && hit=1
@@ -439,7 +450,19 @@ if start_game; then
     label1=$(signature "${BOARD_LABEL1[@]}")
     press_via
     keep_lit() { cp "$out/pixels.png" "$out/lit.png"; }
-    check_hit keys keep_lit
+    # watch_hit X Y: that point of the board red, then W, from one process,
+    # on the display whose XTEST is the keyboard.
+    watch_hit()
+    {
+        local g
+        read -r -a g <<<"$GEOMETRY"
+        if [ "$grab_mode" = root ]; then
+            x "$here/pixel-key" "$DISPLAY" root $((g[0] + $1)) $((g[1] + $2)) "$BOARD_LIT" 30000 "${OUTER:-$DISPLAY}" w
+        else
+            x "$here/pixel-key" "$DISPLAY" "$WIN" "$1" "$2" "$BOARD_LIT" 30000 "${OUTER:-$DISPLAY}" w
+        fi
+    }
+    check_hit keys keep_lit watch_hit
     harness_stop_game
 else
     record board.size FAIL "no painted window Form1 (window ${WIN:-none}, $(file -b "$out/pixels.png" 2>/dev/null))"

@@ -98,7 +98,9 @@ if start_game; then
     park_pointer
     # (The board at the output's top left.)
     keep_lit() { convert "$out/pixels.png" -crop 469x384+0+0 +repage "$out/lit.png"; }
-    check_hit keys keep_lit
+    # watch_hit X Y: that point of the board red, then W, from one process.
+    watch_hit() { as "$here/pixel-key" "$DISPLAY" root "$1" "$2" "$BOARD_LIT" 30000 "$DISPLAY" w; }
+    check_hit keys keep_lit watch_hit
     harness_stop_game
 else
     record board.size FAIL "no painted board at the output's top left"
