@@ -26,10 +26,21 @@ pids+=($!)
 wait_until 10 test -S "$run/pipewire-0" || { record session FAIL "pipewire did not start: $(tail -n 3 "$out/pipewire.log" | tr '\n' ' ')"; exit 1; }
 spawn wireplumber >"$out/wireplumber.log" 2>&1
 pids+=($!)
-# The session manager in place before mutter's stream is made: one made
-# before it had no frame in about one start in four.
-wireplumber_ready() { as pw-dump 2>/dev/null | grep -q '"application.name": "WirePlumber"'; }
-wait_until 15 wireplumber_ready || { record session FAIL "wireplumber did not start: $(tail -n 3 "$out/wireplumber.log" | tr '\n' ' ')"; exit 1; }
+# The session manager in place before mutter's stream is made (one made
+# before it had no frame in about one start in four): its second connection
+# to pipewire, made once it is past loading its profile. Now and then,
+# under load, wireplumber 0.5 spins at its start, its log ending at "Loading
+# profile", and never links a stream; every pw-dump then waits on it (hence
+# the timeout). That is the session manager's fault, not the game's: the row
+# is skipped, saying so. (Started again in the same session, wireplumber
+# spun every time.)
+wireplumber_ready() { as timeout 5 pw-dump 2>/dev/null | grep -q '"application.name": "WirePlumber \[export\]"'; }
+if ! wait_until 20 wireplumber_ready; then
+    why="wireplumber never came up: its log ends at \"$(tail -n 1 "$out/wireplumber.log" | cut -c 1-120)\""
+    record session SKIP "$why"
+    record session.end SKIP "$why"
+    exit 0
+fi
 
 # start_desktop: mutter, and mutter-remote.py on fd 7 (one command a line)
 # and fd 8 (one answer a line); its first answer, once a frame of the
