@@ -27,6 +27,11 @@ im_start_game()
     e2e_point_at "${BOARD_REST[@]}"
     harness_wait_for 10 "the board to settle with the pointer in it" e2e_painted
 }
+im_focus_again()
+{
+    xdotool windowfocus --sync "$(xwininfo -root | awk '/Window id:/ {print $4}')"
+    xdotool windowfocus --sync "$E2E_WINDOW"
+}
 im_keys() { e2e_keys "$@"; }
 im_signature() { e2e_signature "$@"; }
 im_faces() { e2e_faces "$@"; }

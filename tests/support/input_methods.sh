@@ -31,6 +31,8 @@
 #   im_signature RECT         the signature of the board's pixels in RECT
 #   im_faces LANE...          the lanes' faces
 #   im_via                    presses "Via"
+#   im_focus_again            (where a suite has it) moves the keyboard focus
+#                             off the game's window and back
 # then calls im_run_rows with its rows, or those of IM_ROWS. The first row gives
 # the counters' looks that the others must show.
 
@@ -135,6 +137,18 @@ im_stop()
     IM_SETTINGS=()
 }
 
+# fcitx5 has the game's input context focused. Under load, the game's window
+# was seen focused with fcitx5's context of it not (in 2 CI runs of many):
+# the focus then goes off the window and back, once, where the suite can.
+im_fcitx5_focused()
+{
+    harness_within 5 im_fcitx5_has 'frontend:dbus .* focus:1' && return 0
+    declare -F im_focus_again >/dev/null || return 1
+    harness_log "fcitx5: no focused context of the game's in 5 s ($(im_fcitx5_contexts | tr '\n' ' ')); the focus off the window and back"
+    im_focus_again
+    harness_within 10 im_fcitx5_has 'frontend:dbus .* focus:1'
+}
+
 # Sets `verdict` to what shows the method is not in use, or leaves it empty.
 im_check_in_use()
 {
@@ -147,7 +161,7 @@ im_check_in_use()
         verdict="Qt's $im module is not loaded"
     elif [ "$im" = ibus ] && ! harness_within 10 im_game_on_ibus; then
         verdict="the game is not connected to ibus"
-    elif [ "$im" = fcitx5 ] && ! harness_within 10 im_fcitx5_has 'frontend:dbus .* focus:1'; then
+    elif [ "$im" = fcitx5 ] && ! im_fcitx5_focused; then
         verdict="fcitx5 has no focused input context of the game's: $(im_fcitx5_contexts | tr '\n' ' ')"
     elif [ "$im" = fcitx5-wayland ]; then
         if grep -qE 'ibusplatforminputcontext|fcitx5platforminputcontext' "/proc/$HARNESS_GAME_PID/maps"; then
