@@ -44,11 +44,12 @@ fi
 
 # start_desktop: mutter, and mutter-remote.py on fd 7 (one command a line)
 # and fd 8 (one answer a line); its first answer, once a frame of the
-# monitor came, in $started (else what failed). Under load a mutter was
-# seen whose stream never sent a frame, however often mutter-remote
-# connected to it again: mutter is then started anew, up to three times,
-# the failed start's logs kept as N.wm.log and N.remote.log. (Not
-# wireplumber: one started again in the same session never came up.)
+# monitor came, in $started (else what failed). Where no frame comes,
+# mutter is started anew, up to three times, the failed start's logs kept
+# as N.wm.log and N.remote.log. (Not wireplumber: one started again in the
+# same session never came up. The streams seen sending no frame, however
+# often mutter-remote connected again, were of the time when a spinning
+# wireplumber passed for ready.)
 desktop_pids=()
 wayland=
 start_desktop()
